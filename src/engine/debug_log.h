@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The platform's debug log: one text line per write. Lines are kept so tests can read them, and
+// every listener sees each line as it is written.
+class DebugLog {
+ public:
+  using Listener = std::function<void(std::string_view line)>;
+
+  void write(std::string_view line);
+  void error(std::string_view line) { write(line); }
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool contains(std::string_view line) const;
+  void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<Listener> listeners_;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/component_type.h"
+#include "engine/debug_log.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/scene_data.h"
+#include "engine/services.h"
+
+namespace engine {
+
+enum class RuntimePlatform { Android, Editor };
+
+struct RuntimeConfig {
+  RuntimePlatform platform = RuntimePlatform::Android;
+  std::uint64_t seed = 1;
+};
+
+// One app process: the scene objects, the frame loop and its clock, the routines and delayed
+// calls, the process-wide state of the app and the services the host provides. The order of a
+// frame is written down in component.h.
+//
+// The clock is stepped by the host: frame(dt) runs one frame dt seconds after the last one, so
+// tests and headless runs step virtual time while an interactive host passes real time.
+class Runtime {
+ public:
+  Runtime(SceneLibrary& scenes, RuntimeConfig config = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // --- Host side ---
+
+  // Loads the manifest's first scene, or `scene` when given, at once. False when it fails.
+  bool boot(std::string_view scene = {});
+  // Runs one frame, `deltaSeconds` after the previous one.
+  void frame(double deltaSeconds);
+  // Runs frames of 1 / target frame rate until `seconds` more have passed, or the app quit.
+  void runFor(double seconds);
+  // Queues a tap on a button for the next frame's input step. False, and nothing queued, when
+  // the object is not a visible, interactable button.
+  bool tap(Object& buttonObject);
+  static bool tappable(const Object& o);
+  // The back key goes down in the next frame.
+  void pressBack();
+  // The app gains or loses focus; components hear of it at the start of the next frame.
+  void setFocus(bool hasFocus);
+  bool quitRequested() const { return quitRequested_; }
+  // Called at the start of every frame, before any component: services deliver their events here.
+  void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+  void addSceneListener(std::function<void(const std::string&)> l) {
+    sceneListeners_.push_back(std::move(l));
+  }
+  void addQuitListener(std::function<void()> l) { quitListeners_.push_back(std::move(l)); }
+
+  // The object at a "/"-separated path of names from a root, searched in the active scene and
+  // among the objects kept across loads; nullptr when none.
+  Object* find(std::string_view path) const;
+  const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
+  // Makes a root object of the active scene (for tests and hosts).
+  Object& createObject(std::string name, Object* parent = nullptr);
+  // Adds a component of a registered type; it is created (and enabled when visible) at once.
+  Component* addComponent(Object& object, std::string_view typeName);
+  template <class T>
+  T* addComponent(Object& object, std::string_view typeName) {
+    return dynamic_cast<T*>(addComponent(object, typeName));
+  }
+
+  // --- Logic side ---
+
+  double time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  std::uint64_t frameCount() const { return frameCount_; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  // Requests a scene load at the end of this frame; the last request of a frame wins.
+  void loadScene(std::string_view name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  // Keeps the object's root across scene loads.
+  void dontDestroyOnLoad(Object& object);
+  // Destroys the object and its subtree at the end of this frame.
+  void destroy(Object& object);
+
+  bool isAndroid() const { return config_.platform == RuntimePlatform::Android; }
+  bool isEditor() const { return config_.platform == RuntimePlatform::Editor; }
+  RuntimePlatform platform() const { return config_.platform; }
+  bool backKeyDown() const { return backKeyDown_; }
+  void quit();
+
+  DebugLog& log() { return log_; }
+  Random& random() { return random_; }
+  Services& services() { return services_; }
+  const ComponentRegistry& registry() const { return scenes_.registry(); }
+  SceneLibrary& scenes() { return scenes_; }
+
+  // Process-wide state of type T for this app process: made on first use, gone with the runtime.
+  template <class T>
+  T& global() {
+    auto it = globals_.find(std::type_index(typeid(T)));
+    if (it == globals_.end()) {
+      it = globals_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+    }
+    return *static_cast<T*>(it->second.get());
+  }
+
+ private:
+  friend class Component;
+
+  struct Scheduled {
+    Component* owner = nullptr;
+    Routine routine;                               // a routine, or
+    const OperationDescription* call = nullptr;    // a delayed call
+    double due = 0.0;                              // delayed call: when it is due
+    std::uint64_t queuedFrame = 0;
+    bool dead = false;
+  };
+
+  void startRoutine(Component& owner, Routine routine);
+  void invoke(Component& owner, std::string_view operation, float seconds);
+  bool suspendedRoutineReady(Scheduled& entry);
+  void armWait(Scheduled& entry);
+  void runScheduled();
+  void deliverTaps();
+  void endOfFrame();
+  bool instantiate(const SceneData& scene);
+  void awaken(Object& object);
+  void enableTree(Object& object);
+  void disableTree(Object& object);
+  void destroyNow(Object& object);
+  void detach(Object& object);
+  void registerComponent(Component& c, Object& o, const ComponentType& type);
+  void callEnable(Component& c);
+  void callDisable(Component& c);
+  void updateLiveness(Component& c);
+  void updateSubtreeLiveness(Object& o);
+
+  SceneLibrary& scenes_;
+  RuntimeConfig config_;
+  DebugLog log_;
+  Random random_;
+  Services services_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> globals_;
+
+  std::vector<std::shared_ptr<Object>> roots_;
+  std::vector<Component*> components_;  // creation order
+  std::vector<Scheduled> scheduled_;    // start or schedule order
+  std::vector<std::weak_ptr<Object>> taps_;
+  std::vector<std::weak_ptr<Object>> toDestroy_;
+
+  std::string activeScene_;
+  std::string requestedScene_;
+  bool sceneRequested_ = false;
+
+  double time_ = 0.0;
+  float deltaTime_ = 0.0f;
+  std::uint64_t frameCount_ = 0;
+  int targetFrameRate_ = 60;
+  bool backPending_ = false;
+  bool backKeyDown_ = false;
+  int focusPending_ = -1;
+  bool quitRequested_ = false;
+  bool inFrame_ = false;
+
+  std::vector<std::function<void()>> frameHooks_;
+  std::vector<std::function<void(const std::string&)>> sceneListeners_;
+  std::vector<std::function<void()>> quitListeners_;
+
+  friend class Object;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/color.h"
+
+namespace engine {
+
+class Object;
+
+struct Vec2 {
+  float x = 0.0f;
+  float y = 0.0f;
+  bool operator==(const Vec2&) const = default;
+};
+
+// A picture by its asset name (a file under the content's pictures folder, without extension).
+struct Picture {
+  std::string name;
+  bool empty() const { return name.empty(); }
+  bool operator==(const Picture&) const = default;
+};
+
+struct Camera {
+  Color background{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+struct Image {
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  Picture picture;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct Text {
+  std::string text;
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  int fontSize = 36;
+  TextAlign align = TextAlign::Center;
+};
+
+// The argument a button passes to the operation it is bound to.
+using OperationArgument = std::variant<std::monostate, int, std::string>;
+
+// One listener of a button: an operation of a component on an object of the same scene.
+struct ButtonBinding {
+  std::string objectPath;  // from the scene's root
+  std::weak_ptr<Object> target;  // resolved when the scene is built
+  std::string componentType;
+  std::string operation;
+  OperationArgument argument;
+};
+
+struct Button {
+  bool interactable = true;
+  std::vector<ButtonBinding> onClick;
+};
+
+// A UI rectangle laid out in its parent: anchors as fractions of the parent from its lower-left
+// corner, offsets in pixels of the lower-left and upper-right corners from their anchors.
+struct RectTransform {
+  Vec2 anchorMin{0.0f, 0.0f};
+  Vec2 anchorMax{1.0f, 1.0f};
+  Vec2 offsetMin{0.0f, 0.0f};
+  Vec2 offsetMax{0.0f, 0.0f};
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class AdKind { Interstitial, Rewarded };
+const char* adKindName(AdKind kind);
+
+struct AdInfo {
+  std::string adUnitIdentifier;
+  std::string networkName;
+  double revenue = 0.0;
+};
+struct AdError {
+  int code = 0;
+  std::string message;
+};
+struct AdReward {
+  std::string label;
+  int amount = 0;
+};
+struct SdkConfiguration {
+  std::string countryCode;
+};
+
+// A list of handlers of one SDK event, called in subscription order on the main thread.
+template <class... Args>
+class SdkEvent {
+ public:
+  using Handler = std::function<void(Args...)>;
+  void subscribe(Handler h) { handlers_.push_back(std::move(h)); }
+  void raise(Args... args) const {
+    const auto snapshot = handlers_;
+    for (const auto& h : snapshot) h(args...);
+  }
+  std::size_t size() const { return handlers_.size(); }
+
+ private:
+  std::vector<Handler> handlers_;
+};
+
+// The events of one ad kind. Each delivers the ad unit first. The SDK promises: one loaded or
+// load-failed event per load request; displayed when an ad covers the screen and hidden when the
+// user has closed it; display-failed when a show cannot be served; for a rewarded ad that earns
+// its reward, the reward event before the hidden event of the same showing.
+struct AdEvents {
+  SdkEvent<const std::string&, const AdInfo&> loaded;
+  SdkEvent<const std::string&, const AdError&> loadFailed;
+  SdkEvent<const std::string&, const AdInfo&> displayed;
+  SdkEvent<const std::string&, const AdInfo&> clicked;
+  SdkEvent<const std::string&, const AdInfo&> revenuePaid;  // rewarded ads only
+  SdkEvent<const std::string&, const AdInfo&> hidden;
+  SdkEvent<const std::string&, const AdError&, const AdInfo&> displayFailed;
+  SdkEvent<const std::string&, const AdReward&, const AdInfo&> rewardReceived;  // rewarded only
+};
+
+// The ad-mediation SDK.
+class AdSdk {
+ public:
+  virtual ~AdSdk() = default;
+  virtual SdkEvent<const SdkConfiguration&>& initialized() = 0;
+  virtual void setSdkKey(const std::string& key) = 0;
+  virtual void setUserId(const std::string& userId) = 0;
+  // Initialises the SDK, naming no ad units in advance; `initialized` follows.
+  virtual void initialize() = 0;
+
+  virtual AdEvents& events(AdKind kind) = 0;
+  virtual void load(AdKind kind, const std::string& unit) = 0;
+  virtual bool isReady(AdKind kind, const std::string& unit) = 0;
+  virtual void show(AdKind kind, const std::string& unit, const std::optional<std::string>& placement,
+                    const std::optional<std::string>& customData) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The app's folders and file writes.
+class Storage {
+ public:
+  virtual ~Storage() = default;
+  // The app's persistent data folder, without a trailing "/".
+  virtual std::string persistentDataPath() const = 0;
+  // The folder (or URL prefix) of the app's packed assets, as the asset read expects it.
+  virtual std::string streamingAssetsPath() const = 0;
+  // Writes `bytes` to `path`, creating the file or replacing its content atomically. Creates no
+  // folders. False, with the reason in `error`, when it fails; the old content then stays.
+  virtual bool writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                             std::string& error) = 0;
+};
+
+}  // namespace platform
