@@ -1,0 +1,62 @@
+#include "host/journal.h"
+
+#include <cstdio>
+
+namespace host {
+
+void Journal::record(std::string kind, std::string detail) {
+  entries_.push_back(JournalEntry{now(), std::move(kind), std::move(detail)});
+  for (const auto& listener : listeners_) listener(entries_.back());
+}
+
+std::vector<JournalEntry> Journal::ofKind(std::string_view kind) const {
+  std::vector<JournalEntry> out;
+  for (const auto& e : entries_) {
+    if (e.kind == kind) out.push_back(e);
+  }
+  return out;
+}
+
+std::string Journal::format(const JournalEntry& entry) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.3f", entry.time);
+  std::string out = std::string(time) + " " + entry.kind;
+  if (!entry.detail.empty()) {
+    out += ' ';
+    for (char c : entry.detail) {
+      if (c == '\n') {
+        out += "\\n";
+      } else if (c == '\r') {
+        out += "\\r";
+      } else {
+        out += c;
+      }
+    }
+  }
+  return out;
+}
+
+std::string Journal::quote(std::string_view text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace host
