@@ -23,12 +23,14 @@ class Runtime;
 //   5. end of frame: a requested scene load, then requested destructions.
 //
 // Lifecycle of one component:
-//   awake()      once, when the object is created with its scene (after all fields are set);
+//   awake()      once, when its object is first visible: at creation with its scene (after all
+//                fields of the scene are set), or later when a hidden object is first shown;
 //   onEnable()   when it becomes enabled on a visible object (right after awake when it is);
 //   start()      once, in the frame after it was first enabled, before its first update();
 //   update()     every frame while enabled and visible;
 //   onDisable()  when it stops being enabled and visible, also before it is destroyed;
 //   onDestroy()  once, when its object is destroyed; its routines and delayed calls end here;
+//                routines also end when its object is hidden (delayed calls go on);
 //   onApplicationFocus(bool)  when the app gains or loses focus, while enabled and visible.
 class Component {
  public:

@@ -246,7 +246,8 @@ class TypeBuilder {
   TypeBuilder& add(std::string name, FieldKind kind, F setter) {
     type_.fields_.push_back({std::move(name), kind, [setter](Component& c, const FieldValue& v) {
                                return setter(static_cast<T&>(c), v);
-                             }});
+                             },
+                             {}});
     return *this;
   }
 

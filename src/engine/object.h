@@ -64,8 +64,6 @@ class Object : public std::enable_shared_from_this<Object> {
   friend class Runtime;
   friend class SceneBuilder;
 
-  void notifyVisibility(bool wasVisible);
-
   Runtime* runtime_;
   std::string name_;
   Object* parent_ = nullptr;

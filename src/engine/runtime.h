@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,34 +118,51 @@ class Runtime {
 
  private:
   friend class Component;
+  friend class Object;
+  friend class SceneBuilder;
 
+  // One timed routine or one delayed call, in the order they were started or scheduled.
   struct Scheduled {
     Component* owner = nullptr;
-    Routine routine;                               // a routine, or
-    const OperationDescription* call = nullptr;    // a delayed call
-    double due = 0.0;                              // delayed call: when it is due
-    std::uint64_t queuedFrame = 0;
+    Routine routine;                             // a routine, or
+    const OperationDescription* call = nullptr;  // a delayed call
+    double due = 0.0;                            // delayed call: when it is due
+    std::uint64_t queuedFrame = 0;  // the frame it was scheduled or last suspended in
     bool dead = false;
   };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   void startRoutine(Component& owner, Routine routine);
   void invoke(Component& owner, std::string_view operation, float seconds);
-  bool suspendedRoutineReady(Scheduled& entry);
+  bool finishIfDone(Component& owner, Routine& routine);
   void armWait(Scheduled& entry);
+  bool routineReady(Scheduled& entry);
   void runScheduled();
+  // Ends the component's routines, and its delayed calls unless `routinesOnly`.
+  void stopScheduled(Component& owner, bool routinesOnly);
   void deliverTaps();
   void endOfFrame();
-  bool instantiate(const SceneData& scene);
+  void instantiate(const SceneData& scene);
   void awaken(Object& object);
-  void enableTree(Object& object);
-  void disableTree(Object& object);
   void destroyNow(Object& object);
   void detach(Object& object);
   void registerComponent(Component& c, Object& o, const ComponentType& type);
-  void callEnable(Component& c);
-  void callDisable(Component& c);
+  // Wakes, enables or disables the component to match its flag and its object's visibility.
   void updateLiveness(Component& c);
   void updateSubtreeLiveness(Object& o);
+
+  // Runs a component's code; an exception ends that call with an error line, never the app.
+  template <class F>
+  void guarded(Component& c, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      reportHookError(c, e.what());
+    } catch (...) {
+      reportHookError(c, "unknown error");
+    }
+  }
+  void reportHookError(Component& c, const char* what);
 
   SceneLibrary& scenes_;
   RuntimeConfig config_;
@@ -172,12 +190,11 @@ class Runtime {
   int focusPending_ = -1;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+  std::size_t runningIndex_ = kNone;
 
   std::vector<std::function<void()>> frameHooks_;
   std::vector<std::function<void(const std::string&)>> sceneListeners_;
   std::vector<std::function<void()>> quitListeners_;
-
-  friend class Object;
 };
 
 }  // namespace engine

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the app and runs it headless on its typical road, printing the trace.
+# Any arguments go to `companion run` (a script file, --data DIR, --editor).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default >/dev/null
+exec build/default/src/cli/companion run "$@"

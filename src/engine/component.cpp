@@ -1,0 +1,24 @@
+#include "engine/component.h"
+
+#include "engine/object.h"
+#include "engine/runtime.h"
+
+namespace engine {
+
+DebugLog& Component::log() const { return runtime_->log(); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  runtime_->updateLiveness(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return live_; }
+
+void Component::startRoutine(Routine routine) { runtime_->startRoutine(*this, std::move(routine)); }
+
+void Component::invoke(std::string_view operation, float seconds) {
+  runtime_->invoke(*this, operation, seconds);
+}
+
+}  // namespace engine

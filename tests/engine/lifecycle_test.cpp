@@ -1,0 +1,187 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/ref.h"
+#include "engine/runtime.h"
+#include "support/test_runtime.h"
+#include "engine/probe.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testsupport::Probe;
+using testsupport::Trace;
+
+class Lifecycle : public testing::Test {
+ protected:
+  void SetUp() override { app.registry.add<Probe>("Probe"); }
+
+  std::vector<std::string> take() {
+    auto lines = app->global<Trace>().lines;
+    app->global<Trace>().clear();
+    return lines;
+  }
+
+  testsupport::TestRuntime app;
+};
+
+TEST_F(Lifecycle, WakesAndEnablesInFileOrderThenStartsBeforeFirstUpdate) {
+  app.scenes.scene("S", R"([
+    {"name": "A", "components": [{"type": "Probe"}],
+     "children": [{"name": "B", "components": [{"type": "Probe"}]}]},
+    {"name": "C", "components": [{"type": "Probe", "enabled": false}]}])");
+  app.start("S");
+  EXPECT_THAT(take(), ElementsAre("A.awake", "A.onEnable", "B.awake", "B.onEnable", "C.awake"));
+  app->frame(0.1);
+  EXPECT_THAT(take(), ElementsAre("A.start", "B.start", "A.update", "B.update"));
+  app->frame(0.1);
+  EXPECT_THAT(take(), ElementsAre("A.update", "B.update"));
+}
+
+TEST_F(Lifecycle, HiddenObjectWakesWhenFirstShownAndHidingParentDisablesSubtree) {
+  app.scenes.scene("S", R"([
+    {"name": "P", "components": [{"type": "Probe"}],
+     "children": [{"name": "H", "active": false, "components": [{"type": "Probe"}]}]}])");
+  app.start("S");
+  app->frame(0.1);
+  take();
+  engine::Object& hidden = *app->find("P/H");
+  EXPECT_FALSE(hidden.activeInHierarchy());
+  hidden.setActive(true);
+  EXPECT_THAT(take(), ElementsAre("H.awake", "H.onEnable"));
+  app->find("P")->setActive(false);
+  EXPECT_THAT(take(), ElementsAre("P.onDisable", "H.onDisable"));
+  EXPECT_TRUE(hidden.activeSelf());
+  EXPECT_FALSE(hidden.activeInHierarchy());
+  app->frame(0.1);
+  EXPECT_THAT(take(), ElementsAre());
+  app->find("P")->setActive(true);
+  app->frame(0.1);
+  // Re-enabled components start only once in their life.
+  EXPECT_THAT(take(), ElementsAre("P.onEnable", "H.onEnable", "H.start", "P.update", "H.update"));
+}
+
+TEST_F(Lifecycle, SceneLoadAtEndOfFrameEndsOldSceneAndKeepsPersistentObjects) {
+  app.scenes.scene("One", R"([{"name": "Keep", "components": [{"type": "Probe"}]},
+                              {"name": "Old", "components": [{"type": "Probe"}]}])");
+  app.scenes.scene("Two", R"([{"name": "New", "components": [{"type": "Probe"}]}])");
+  std::vector<std::string> scenes;
+  app.start("One");
+  app->addSceneListener([&](const std::string& s) { scenes.push_back(s); });
+  app->dontDestroyOnLoad(*app->find("Keep"));
+  app->frame(0.1);
+  take();
+  app->loadScene("Nowhere");
+  app->loadScene("Two");  // the last request of a frame wins
+  EXPECT_EQ(app->activeSceneName(), "One");
+  app->frame(0.1);
+  EXPECT_THAT(take(), ElementsAre("Keep.update", "Old.update", "Old.onDisable", "Old.onDestroy",
+                                  "New.awake", "New.onEnable"));
+  EXPECT_EQ(app->activeSceneName(), "Two");
+  EXPECT_THAT(scenes, ElementsAre("Two"));
+  app->frame(0.1);
+  EXPECT_THAT(take(), ElementsAre("New.start", "Keep.update", "New.update"));
+  EXPECT_EQ(app->find("Old"), nullptr);
+  EXPECT_NE(app->find("Keep"), nullptr);
+}
+
+TEST_F(Lifecycle, UnknownSceneIsLoggedAndCurrentSceneStays) {
+  app.scenes.scene("One", R"([{"name": "A", "components": [{"type": "Probe"}]}])");
+  app.start("One");
+  app->loadScene("Missing");
+  app->frame(0.1);
+  EXPECT_EQ(app->activeSceneName(), "One");
+  EXPECT_NE(app->find("A"), nullptr);
+  EXPECT_TRUE(app->log().contains("Scene \"Missing\" could not be loaded"));
+}
+
+TEST_F(Lifecycle, DestroyedObjectReferencesReadUnsetAndDestructionWaitsForFrameEnd) {
+  app.scenes.scene("S", R"([{"name": "A", "text": {"text": "hi"}, "components": [{"type": "Probe"}],
+                             "children": [{"name": "B"}]}])");
+  app.start("S");
+  engine::Object* a = app->find("A");
+  engine::ObjectRef ref(a);
+  engine::ObjectRef childRef(a->child(0));
+  engine::TextRef text(a);
+  engine::ComponentRef<Probe> probe(a->component<Probe>());
+  engine::ObjectRef never;
+  EXPECT_FALSE(never);
+  ASSERT_TRUE(ref && text && probe);
+  EXPECT_EQ(text->text, "hi");
+  app->frame(0.1);
+  take();
+  app->destroy(*a);
+  EXPECT_FALSE(ref);  // reads unset at once
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(text);
+  EXPECT_FALSE(probe);
+  app->frame(0.1);
+  EXPECT_THAT(take(), ElementsAre("A.onDisable", "A.onDestroy"));
+  EXPECT_EQ(app->find("A"), nullptr);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, TapsCallBoundOperationsWithArgumentsAndIgnoreHiddenButtons) {
+  app.scenes.scene("S", R"([
+    {"name": "M", "components": [{"type": "Probe"}]},
+    {"name": "B", "button": {"onClick": [
+       {"object": "M", "component": "Probe", "operation": "Ping"},
+       {"object": "M", "component": "Probe", "operation": "Count", "argument": 3},
+       {"object": "M", "component": "Probe", "operation": "Say", "argument": "x"}]}},
+    {"name": "Off", "active": false, "button": {"onClick": []}},
+    {"name": "Dull", "button": {"interactable": false}}])");
+  app.start("S");
+  app->find("M")->component<Probe>()->recordUpdates = false;
+  app->frame(0.1);
+  take();
+  EXPECT_TRUE(app->tap(*app->find("B")));
+  EXPECT_FALSE(app->tap(*app->find("Off")));
+  EXPECT_FALSE(app->tap(*app->find("Dull")));
+  app->frame(0.1);
+  EXPECT_THAT(take(), ElementsAre("M.Ping", "M.Count 3", "M.Say x"));
+}
+
+TEST_F(Lifecycle, BackKeyIsDownForExactlyOneFrameAndFocusReachesLiveComponents) {
+  app.scenes.scene("S", R"([{"name": "A", "components": [{"type": "Probe"}]},
+                            {"name": "Z", "components": [{"type": "Probe", "enabled": false}]}])");
+  app.start("S");
+  app->find("A")->component<Probe>()->recordUpdates = false;
+  app->frame(0.1);
+  app->pressBack();
+  EXPECT_FALSE(app->backKeyDown());
+  app->frame(0.1);
+  EXPECT_TRUE(app->backKeyDown());
+  app->frame(0.1);
+  EXPECT_FALSE(app->backKeyDown());
+  take();
+  app->setFocus(false);
+  app->frame(0.1);
+  app->setFocus(true);
+  app->frame(0.1);
+  EXPECT_THAT(take(), ElementsAre("A.unfocus", "A.focus"));
+}
+
+TEST_F(Lifecycle, GlobalsResetWithTheRuntime) {
+  app.scenes.scene("S", "[]");
+  app.start("S");
+  app->global<int>() = 7;
+  EXPECT_EQ(app->global<int>(), 7);
+  app.start("S");
+  EXPECT_EQ(app->global<int>(), 0);
+}
+
+TEST_F(Lifecycle, QuitStopsTheFrameLoop) {
+  app.scenes.scene("S", R"([{"name": "A", "components": [{"type": "Probe"}]}])");
+  app.start("S");
+  int quits = 0;
+  app->addQuitListener([&] { ++quits; });
+  app->quit();
+  app->quit();
+  take();
+  app->frame(0.1);
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(app->quitRequested());
+  EXPECT_THAT(take(), ElementsAre());
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/runtime.h"
+#include "support/test_runtime.h"
+#include "engine/probe.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testsupport::Trace;
+
+struct Released {
+  int count = 0;
+};
+
+// Counts its own destruction, to show what a routine holds is released with it.
+struct Held {
+  explicit Held(Released& r) : released(&r) {}
+  Held(const Held&) = delete;
+  ~Held() { ++released->count; }
+  Released* released;
+};
+
+struct Flag : engine::Pending {
+  bool value = false;
+  bool done() const override { return value; }
+};
+
+class Timed : public engine::Component {
+ public:
+  static void describe(engine::TypeBuilder<Timed>& t) {
+    t.field("mode", &Timed::mode).op("Ping", &Timed::Ping);
+  }
+  std::string mode;
+  int evaluations = 0;
+  bool ready = false;
+  Flag flag;
+
+  void Ping() { note("Ping"); }
+  void note(const std::string& s) {
+    runtime().global<Trace>().lines.push_back(s + " @" + std::to_string(runtime().frameCount()));
+  }
+
+ protected:
+  void start() override {
+    if (mode == "seconds") startRoutine(seconds());
+    if (mode == "until") startRoutine(until());
+    if (mode == "pending") startRoutine(pending());
+    if (mode == "hold") startRoutine(hold());
+    if (mode == "throw") startRoutine(fail());
+    if (mode == "order") {
+      invoke("Ping", 0.5f);
+      startRoutine(seconds());
+      invoke("Ping", 0.0f);
+    }
+    if (mode == "invoke") {
+      invoke("Ping", 2.0f);
+      invoke("Pong", 1.0f);
+    }
+  }
+
+ private:
+  engine::Routine seconds() {
+    note("begin");
+    co_await engine::waitSeconds(0.5f);
+    note("half");
+  }
+  engine::Routine until() {
+    co_await engine::waitUntil([this] {
+      ++evaluations;
+      return ready;
+    });
+    note("ready");
+  }
+  engine::Routine pending() {
+    co_await engine::waitFor(flag);
+    note("flag");
+  }
+  engine::Routine hold() {
+    Held held(runtime().global<Released>());
+    co_await engine::waitSeconds(100.0f);
+    note("never");
+  }
+  engine::Routine fail() {
+    co_await engine::waitSeconds(0.1f);
+    throw std::runtime_error("boom");
+  }
+};
+
+class Routines : public testing::Test {
+ protected:
+  void SetUp() override { app.registry.add<Timed>("Timed"); }
+  Timed& start(const std::string& mode) {
+    app.scenes.scene("S", R"([{"name": "T", "components": [{"type": "Timed", "fields": {"mode": ")" +
+                              mode + R"("}}]}])");
+    app.scenes.scene("Empty", "[]");
+    app.start("S");
+    return *app->find("T")->component<Timed>();
+  }
+  std::vector<std::string>& trace() { return app->global<Trace>().lines; }
+  testsupport::TestRuntime app;
+};
+
+TEST_F(Routines, WaitSecondsResumesAtTheFirstFrameThatReachesTheDelay) {
+  start("seconds");
+  app->frame(0.1);  // frame 1: start, first step runs at once
+  EXPECT_THAT(trace(), ElementsAre("begin @1"));
+  for (int i = 0; i < 4; ++i) app->frame(0.1);  // 0.4 s after suspension
+  EXPECT_EQ(trace().size(), 1u);
+  app->frame(0.1);
+  EXPECT_THAT(trace(), ElementsAre("begin @1", "half @6"));
+}
+
+TEST_F(Routines, LongWaitsCostOnlyVirtualTime) {
+  start("hold");
+  app->runFor(13.0);
+  EXPECT_NEAR(app->time(), 13.0, 1e-6);
+  EXPECT_EQ(app->frameCount(), 780u);
+}
+
+TEST_F(Routines, WaitUntilIsFirstEvaluatedInTheNextFrameAndEndsOnFirstTrue) {
+  Timed& t = start("until");
+  t.ready = true;  // already true: still waits for the next frame's evaluation
+  app->frame(0.1);
+  EXPECT_EQ(t.evaluations, 0);
+  app->frame(0.1);
+  EXPECT_EQ(t.evaluations, 1);
+  EXPECT_THAT(trace(), ElementsAre("ready @2"));
+}
+
+TEST_F(Routines, WaitUntilKeepsEvaluatingOncePerFrame) {
+  Timed& t = start("until");
+  for (int i = 0; i < 4; ++i) app->frame(0.1);
+  EXPECT_EQ(t.evaluations, 3);
+  t.ready = true;
+  app->frame(0.1);
+  EXPECT_EQ(t.evaluations, 4);
+  EXPECT_THAT(trace(), ElementsAre("ready @5"));
+}
+
+TEST_F(Routines, WaitForPendingResumesWhenDone) {
+  Timed& t = start("pending");
+  app->frame(0.1);
+  app->frame(0.1);
+  EXPECT_TRUE(trace().empty());
+  t.flag.value = true;
+  app->frame(0.1);
+  EXPECT_THAT(trace(), ElementsAre("flag @3"));
+}
+
+TEST_F(Routines, RoutineEndsWithItsComponentAndReleasesWhatItHolds) {
+  start("hold");
+  app->frame(0.1);
+  EXPECT_EQ(app->global<Released>().count, 0);
+  app->loadScene("Empty");
+  app->frame(0.1);
+  EXPECT_EQ(app->global<Released>().count, 1);
+  app->runFor(200.0);
+  EXPECT_TRUE(trace().empty());
+}
+
+TEST_F(Routines, HidingTheObjectStopsItsRoutines) {
+  start("hold");
+  app->frame(0.1);
+  app->find("T")->setActive(false);
+  EXPECT_EQ(app->global<Released>().count, 1);
+}
+
+TEST_F(Routines, AnErrorEndsTheRoutineWithALogLineAndTheAppGoesOn) {
+  start("throw");
+  app->runFor(1.0);
+  EXPECT_TRUE(app->log().contains("Timed routine ended by an error: boom"));
+  app->frame(0.1);
+}
+
+TEST_F(Routines, DelayedCallsByNameRunWhenDueAndUnknownNamesAreLogged) {
+  start("invoke");
+  EXPECT_TRUE(app->log().lines().empty());
+  app->frame(0.1);
+  EXPECT_TRUE(app->log().contains("Delayed call failed: Timed has no operation \"Pong\""));
+  app->runFor(1.95);  // due at 2.1, it is now 2.05
+  EXPECT_TRUE(trace().empty());
+  app->runFor(0.1);
+  EXPECT_EQ(trace().size(), 1u);
+}
+
+TEST_F(Routines, DelayedCallIsDroppedWhenItsComponentEnds) {
+  start("invoke");
+  app->frame(0.1);
+  app->loadScene("Empty");
+  app->frame(0.1);
+  app->runFor(5.0);
+  EXPECT_TRUE(trace().empty());
+}
+
+TEST_F(Routines, DueRoutinesAndDelayedCallsRunInTheOrderTheyWereScheduled) {
+  start("order");
+  app->frame(0.1);
+  trace().clear();
+  app->frame(0.5);
+  EXPECT_THAT(trace(), ElementsAre("Ping @2", "half @2", "Ping @2"));
+}
+
+}  // namespace
