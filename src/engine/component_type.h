@@ -48,6 +48,8 @@ struct FieldDescription {
   std::function<std::string(Component&, const FieldValue&)> set;
   // For component references: whether a component of the given type can be referred to.
   std::function<bool(const ComponentType&)> accepts;
+  // For single references: the object the field refers to now, nullptr when unset.
+  std::function<Object*(const Component&)> target;
 };
 
 enum class ArgumentKind { None, Integer, Text };
@@ -85,32 +87,53 @@ namespace detail {
 template <class E>
 constexpr FieldKind uiKind();
 template <>
-constexpr FieldKind uiKind<Camera>() { return FieldKind::CameraRef; }
+constexpr FieldKind uiKind<Camera>() {
+  return FieldKind::CameraRef;
+}
 template <>
-constexpr FieldKind uiKind<Image>() { return FieldKind::ImageRef; }
+constexpr FieldKind uiKind<Image>() {
+  return FieldKind::ImageRef;
+}
 template <>
-constexpr FieldKind uiKind<Text>() { return FieldKind::TextRef; }
+constexpr FieldKind uiKind<Text>() {
+  return FieldKind::TextRef;
+}
 template <>
-constexpr FieldKind uiKind<Button>() { return FieldKind::ButtonRef; }
+constexpr FieldKind uiKind<Button>() {
+  return FieldKind::ButtonRef;
+}
 template <>
-constexpr FieldKind uiKind<RectTransform>() { return FieldKind::RectRef; }
+constexpr FieldKind uiKind<RectTransform>() {
+  return FieldKind::RectRef;
+}
 
 template <class E>
 constexpr std::string_view uiName();
 template <>
-constexpr std::string_view uiName<Camera>() { return "camera"; }
+constexpr std::string_view uiName<Camera>() {
+  return "camera";
+}
 template <>
-constexpr std::string_view uiName<Image>() { return "image"; }
+constexpr std::string_view uiName<Image>() {
+  return "image";
+}
 template <>
-constexpr std::string_view uiName<Text>() { return "text"; }
+constexpr std::string_view uiName<Text>() {
+  return "text";
+}
 template <>
-constexpr std::string_view uiName<Button>() { return "button"; }
+constexpr std::string_view uiName<Button>() {
+  return "button";
+}
 template <>
-constexpr std::string_view uiName<RectTransform>() { return "rect"; }
+constexpr std::string_view uiName<RectTransform>() {
+  return "rect";
+}
 
 template <class E>
 std::string checkElement(Object* o) {
-  if (o && !elementOf<E>(*o)) return "object \"" + o->path() + "\" has no " + std::string(uiName<E>());
+  if (o && !elementOf<E>(*o))
+    return "object \"" + o->path() + "\" has no " + std::string(uiName<E>());
   return {};
 }
 
@@ -167,31 +190,41 @@ class TypeBuilder {
   TypeBuilder& field(std::string name, std::vector<Picture> T::*m) {
     return add(std::move(name), FieldKind::PictureList, [m](T& c, const FieldValue& v) {
       (c.*m).clear();
-      for (const auto& s : std::get<std::vector<std::string>>(v)) (c.*m).push_back(Picture{s});
+      for (const auto& s : std::get<std::vector<std::string>>(v))
+        (c.*m).push_back(Picture{s});
       return std::string();
     });
   }
   TypeBuilder& field(std::string name, ObjectRef T::*m) {
-    return add(std::move(name), FieldKind::ObjectRef, [m](T& c, const FieldValue& v) {
+    add(std::move(name), FieldKind::ObjectRef, [m](T& c, const FieldValue& v) {
       c.*m = ObjectRef(std::get<Object*>(v));
       return std::string();
     });
+    type_.fields_.back().target = [m](const Component& c) {
+      return (static_cast<const T&>(c).*m).get();
+    };
+    return *this;
   }
   TypeBuilder& field(std::string name, std::vector<ObjectRef> T::*m) {
     return add(std::move(name), FieldKind::ObjectRefList, [m](T& c, const FieldValue& v) {
       (c.*m).clear();
-      for (Object* o : std::get<std::vector<Object*>>(v)) (c.*m).emplace_back(o);
+      for (Object* o : std::get<std::vector<Object*>>(v))
+        (c.*m).emplace_back(o);
       return std::string();
     });
   }
   template <class E>
   TypeBuilder& field(std::string name, UiRef<E> T::*m) {
-    return add(std::move(name), detail::uiKind<E>(), [m](T& c, const FieldValue& v) {
+    add(std::move(name), detail::uiKind<E>(), [m](T& c, const FieldValue& v) {
       Object* o = std::get<Object*>(v);
       if (auto error = detail::checkElement<E>(o); !error.empty()) return error;
       c.*m = UiRef<E>(o);
       return std::string();
     });
+    type_.fields_.back().target = [m](const Component& c) {
+      return (static_cast<const T&>(c).*m).object();
+    };
+    return *this;
   }
   TypeBuilder& field(std::string name, std::vector<ImageRef> T::*m) {
     return add(std::move(name), FieldKind::ImageRefList, [m](T& c, const FieldValue& v) {
@@ -215,6 +248,10 @@ class TypeBuilder {
     type_.fields_.back().accepts = [](const ComponentType& t) {
       auto probe = t.create();
       return dynamic_cast<U*>(probe.get()) != nullptr;
+    };
+    type_.fields_.back().target = [m](const Component& c) -> Object* {
+      U* target = (static_cast<const T&>(c).*m).get();
+      return target ? &target->object() : nullptr;
     };
     return *this;
   }
@@ -244,10 +281,12 @@ class TypeBuilder {
  private:
   template <class F>
   TypeBuilder& add(std::string name, FieldKind kind, F setter) {
-    type_.fields_.push_back({std::move(name), kind, [setter](Component& c, const FieldValue& v) {
-                               return setter(static_cast<T&>(c), v);
-                             },
-                             {}});
+    type_.fields_.push_back(
+        {std::move(name),
+         kind,
+         [setter](Component& c, const FieldValue& v) { return setter(static_cast<T&>(c), v); },
+         {},
+         {}});
     return *this;
   }
 
