@@ -42,6 +42,8 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // True once destruction has been requested; the object goes at the end of the frame.
   bool destroyed() const { return destroyRequested_; }
+  // True for a root kept across scene loads (see Runtime::dontDestroyOnLoad).
+  bool keptAcrossLoads() const { return persistent_; }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T>
