@@ -55,7 +55,10 @@ class RateUsController : public engine::Component {
   void awake() override;
 
  private:
-  void paint(int index, const engine::Color32& colour);
+  // The star image at `index`, or nullptr with an error line when it is missing.
+  engine::Image* star(int index);
+  // Paints the star; false (with the error line) when it is missing.
+  bool paint(int index, const engine::Color32& colour);
 
   bool firstClick = true;
   int rating = 0;
