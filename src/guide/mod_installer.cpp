@@ -1,0 +1,115 @@
+#include "guide/mod_installer.h"
+
+#include <memory>
+
+#include "app/atad_gm.h"
+#include "engine/paths.h"
+#include "engine/runtime.h"
+#include "platform/http.h"
+#include "platform/storage.h"
+
+namespace guide {
+
+void ModInstaller::describe(engine::TypeBuilder<ModInstaller>& t) {
+  t.op("InstallWorld", &ModInstaller::InstallWorld)
+      .op("ShowNativeToastMessage", &ModInstaller::ShowNativeToastMessage);
+}
+
+ModInstaller::ModInstaller() : Plugin_class_name(app::atad_gm::Plugin_class) {}
+
+platform::JavaBridge* ModInstaller::bridge() {
+  auto* found = runtime().services().find<platform::JavaBridge>();
+  if (!found) log().error("ModInstaller: no Java bridge");
+  return found;
+}
+
+platform::Storage* ModInstaller::storage() {
+  auto* found = runtime().services().find<platform::Storage>();
+  if (!found) log().error("ModInstaller: no storage");
+  return found;
+}
+
+void ModInstaller::start() {
+  auto* java = bridge();
+  if (!java) return;
+
+  const auto hostClassResult = java->findClass(java->hostPlayerClass());
+  if (!hostClassResult.ok()) {
+    log().error("ModInstaller: host player class: " + hostClassResult.error);
+    return;
+  }
+  hostClass = java->hostPlayerClass();
+  const auto activity = java->getStatic(hostClass, "currentActivity");
+  if (!activity.ok()) {
+    log().error("ModInstaller: current activity: " + activity.error);
+    return;
+  }
+  hostActivity = activity.object();
+
+  const auto created = java->newObject(Plugin_class_name, {});
+  if (!created.ok() || !created.object()) {
+    log().write("plugin instance error");
+    return;
+  }
+  plugin = created.object();
+
+  const auto handOver =
+      java->callStatic(Plugin_class_name, std::string(kPluginActivityMethod), {hostActivity});
+  if (!handOver.ok()) log().error("ModInstaller: activity hand-over: " + handOver.error);
+}
+
+void ModInstaller::InstallWorld(std::string WorldWithExtention) {
+  startRoutine(InstallWorldRoutine(std::move(WorldWithExtention)));
+}
+
+void ModInstaller::ShowNativeToastMessage(std::string message) {
+  if (!plugin) return;
+  auto* java = bridge();
+  if (!java) return;
+  const auto shown = java->call(plugin, "Toast", {std::move(message)});
+  if (!shown.ok()) log().error("ModInstaller: Toast: " + shown.error);
+}
+
+std::string ModInstaller::GetFileLocationFromStreamingAssetsFolder(const platform::Storage& storage,
+                                                                   std::string_view name) {
+  return engine::joinPath(storage.streamingAssetsPath(), name);
+}
+
+engine::Routine ModInstaller::InstallWorldRoutine(std::string WorldWithExtention) {
+  auto* http = runtime().services().find<platform::HttpClient>();
+  auto* files = storage();
+  if (!http || !files) {
+    if (!http) log().error("ModInstaller: no HTTP client");
+    co_return;
+  }
+
+  const std::string source = GetFileLocationFromStreamingAssetsFolder(*files, WorldWithExtention);
+  const std::unique_ptr<platform::HttpRequest> request = http->get(source);
+  co_await engine::waitFor(*request);
+
+  // Only a successful read may replace the copy: a failed one would overwrite a good mod with an
+  // error body (or nothing) and hand that to the plugin as if it were installed.
+  const auto* bytes = request->body();
+  if (request->result() != platform::HttpResult::Success || !bytes) {
+    std::string reason = platform::httpResultName(request->result());
+    if (!request->error().empty()) reason += ": " + request->error();
+    if (request->result() == platform::HttpResult::Success) reason += ": no body";
+    log().error("ModInstaller: cannot read " + source + ": " + reason);
+    co_return;
+  }
+
+  const std::string target = files->persistentDataPath() + "/" + WorldWithExtention;
+  std::string writeError;
+  if (!files->writeAllBytes(target, *bytes, writeError)) {
+    log().error("ModInstaller: cannot write " + target + ": " + writeError);
+    co_return;
+  }
+
+  if (!plugin) co_return;
+  auto* java = bridge();
+  if (!java) co_return;
+  const auto installed = java->call(plugin, "InstallMod", {target});
+  if (!installed.ok()) log().error("ModInstaller: InstallMod: " + installed.error);
+}
+
+}  // namespace guide
