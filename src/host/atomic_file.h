@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace host {
+
+// The system calls of one atomic file replacement, in the order they run.
+enum class AtomicWriteStep { Create, Write, SyncFile, Close, Rename, SyncFolder };
+const char* atomicWriteStepName(AtomicWriteStep step);
+
+// A test hook called before each step: a non-zero errno value makes that step fail with it
+// (EINTR on a write is retried, as a real interrupted write would be).
+using AtomicWriteFaultHook = std::function<int(AtomicWriteStep step)>;
+
+// Replaces the content of `path` with `bytes` so that a crash or a kill at any moment leaves
+// either the old content or the new one: a temporary file in the same folder is written, flushed
+// to disk and renamed over the target, then the folder is flushed. Creates no folders.
+//
+// False, with the reason in `error`, when the new content could not be put in place; the old
+// content then stays and no temporary file is left behind. Once the rename has succeeded the new
+// content is in place: a failing folder flush after it (some file systems cannot flush folders)
+// is not reported as a failure.
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::string& error, const AtomicWriteFaultHook& faults = {});
+bool writeFileAtomically(const std::string& path, std::string_view text, std::string& error,
+                         const AtomicWriteFaultHook& faults = {});
+
+// Removes temporary files that an interrupted replacement of `path` left in its folder. Returns
+// how many were removed.
+std::size_t removeStaleTemporaryFiles(const std::string& path);
+
+}  // namespace host

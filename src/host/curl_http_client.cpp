@@ -1,0 +1,307 @@
+#include "host/curl_http_client.h"
+
+#include <curl/curl.h>
+#include <pthread.h>
+
+#include <cctype>
+#include <csignal>
+#include <mutex>
+#include <unordered_map>
+
+#include "host/http_request.h"
+#include "host/journal.h"
+
+namespace host {
+
+using platform::HttpResult;
+
+class CurlRequest;
+
+struct CurlHttpClient::Transfer {
+  std::string requested;  // the location as the caller gave it
+  std::string url;        // the URL sent to curl
+  bool isFile = false;
+  CurlRequest* owner = nullptr;  // frame thread only; cleared when the request goes
+
+  // Worker thread only, until the transfer is handed over.
+  CURL* easy = nullptr;
+  std::vector<std::uint8_t> received;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  // Set by the worker before the hand-over.
+  HttpResult result = HttpResult::InProgress;
+  long status = 0;
+  bool hasBody = false;
+  std::string error;
+};
+
+struct CurlHttpClient::Shared {
+  std::mutex mutex;
+  CURLM* multi = nullptr;  // null once the client is gone
+  bool stopping = false;
+  std::vector<std::shared_ptr<Transfer>> toStart;
+  std::vector<std::shared_ptr<Transfer>> toCancel;
+  std::vector<std::shared_ptr<Transfer>> finished;
+  // All transfers not yet delivered, for the shutdown; frame thread only.
+  std::vector<std::weak_ptr<Transfer>> outstanding;
+
+  void wake() {
+    if (multi) curl_multi_wakeup(multi);
+  }
+};
+
+class CurlRequest : public CompletableRequest {
+ public:
+  CurlRequest(std::shared_ptr<CurlHttpClient::Shared> shared,
+              std::shared_ptr<CurlHttpClient::Transfer> transfer)
+      : shared_(std::move(shared)), transfer_(std::move(transfer)) {}
+  ~CurlRequest() override {
+    if (!transfer_) return;
+    transfer_->owner = nullptr;
+    if (done()) return;
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->multi) return;
+    shared_->toCancel.push_back(transfer_);
+    shared_->wake();
+  }
+
+ private:
+  std::shared_ptr<CurlHttpClient::Shared> shared_;
+  std::shared_ptr<CurlHttpClient::Transfer> transfer_;
+};
+
+namespace {
+
+std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<CurlHttpClient::Transfer*>(user);
+  transfer->received.insert(transfer->received.end(), data, data + size * count);
+  return size * count;
+}
+
+HttpResult classify(CURLcode code) {
+  switch (code) {
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WRITE_ERROR:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpResult::DataProcessingError;
+    default:
+      // Name lookup, connect, TLS, time-outs, a dropped connection, a missing file: the answer
+      // could not be reached.
+      return HttpResult::ConnectionError;
+  }
+}
+
+void settle(CurlHttpClient::Transfer& t, CURLcode code) {
+  if (code != CURLE_OK) {
+    t.result = classify(code);
+    t.error = curl_easy_strerror(code);
+    if (t.errorBuffer[0] != '\0') t.error += std::string(": ") + t.errorBuffer;
+    return;
+  }
+  t.hasBody = true;
+  if (t.isFile) {
+    t.result = HttpResult::Success;
+    return;
+  }
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
+  if (t.status >= 400) {
+    t.result = HttpResult::ProtocolError;
+    t.error = "HTTP status " + std::to_string(t.status);
+  } else {
+    t.result = HttpResult::Success;
+  }
+}
+
+std::string fileUrl(const std::string& path) {
+  std::string url = "file://";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(CurlHttpOptions options, Journal* journal)
+    : options_(std::move(options)), journal_(journal), shared_(std::make_shared<Shared>()) {
+  static std::once_flag globalInit;
+  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  shared_->multi = curl_multi_init();
+  worker_ = std::thread([this] { run(); });
+}
+
+CurlHttpClient::~CurlHttpClient() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->wake();
+  }
+  worker_.join();
+  {
+    std::lock_guard lock(shared_->mutex);
+    curl_multi_cleanup(shared_->multi);
+    shared_->multi = nullptr;
+  }
+  for (const auto& weak : shared_->outstanding) {
+    auto transfer = weak.lock();
+    if (transfer && transfer->owner && !transfer->owner->done()) {
+      transfer->owner->complete(HttpResult::ConnectionError, 0, std::nullopt,
+                                "the HTTP client was shut down");
+    }
+  }
+}
+
+std::unique_ptr<platform::HttpRequest> CurlHttpClient::get(const std::string& url) {
+  auto transfer = std::make_shared<Transfer>();
+  auto request = std::make_unique<CurlRequest>(shared_, transfer);
+  const FileLocation file = resolveFileLocation(url, options_.packedAssetsFolder);
+  if (!file.refusal.empty()) {
+    request->complete(HttpResult::ConnectionError, 0, std::nullopt, file.refusal);
+    if (journal_) journal_->record("http", httpJournalDetail(url, *request));
+    return request;
+  }
+  transfer->requested = url;
+  transfer->url = file.isFile ? fileUrl(file.path) : url;
+  transfer->isFile = file.isFile;
+  transfer->owner = request.get();
+  shared_->outstanding.push_back(transfer);
+  std::lock_guard lock(shared_->mutex);
+  shared_->toStart.push_back(std::move(transfer));
+  shared_->wake();
+  return request;
+}
+
+void CurlHttpClient::poll() {
+  std::vector<std::shared_ptr<Transfer>> finished;
+  {
+    std::lock_guard lock(shared_->mutex);
+    finished.swap(shared_->finished);
+  }
+  for (auto& t : finished) {
+    CurlRequest* owner = t->owner;
+    if (!owner) continue;
+    t->owner = nullptr;
+    std::optional<std::vector<std::uint8_t>> body;
+    if (t->hasBody) body = std::move(t->received);
+    owner->complete(t->result, t->status, std::move(body), t->error);
+    if (journal_) journal_->record("http", httpJournalDetail(t->requested, *owner));
+  }
+  if (!finished.empty()) {
+    std::erase_if(shared_->outstanding, [](const std::weak_ptr<Transfer>& w) {
+      auto t = w.lock();
+      return !t || !t->owner;
+    });
+  }
+}
+
+std::size_t CurlHttpClient::pendingCount() const {
+  std::size_t count = 0;
+  for (const auto& weak : shared_->outstanding) {
+    auto t = weak.lock();
+    if (t && t->owner) ++count;
+  }
+  return count;
+}
+
+void CurlHttpClient::run() {
+  // A write to a connection the server closed must fail with EPIPE instead of killing the
+  // process; blocking the signal in this thread keeps that local to the transfers.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+
+  CURLM* multi = shared_->multi;
+  std::unordered_map<CURL*, std::shared_ptr<Transfer>> active;
+
+  auto start = [&](const std::shared_ptr<Transfer>& t) {
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+      t->result = HttpResult::ConnectionError;
+      t->error = "cannot start a transfer";
+      return false;
+    }
+    t->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options_.stallBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options_.stallTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, options_.totalTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.userAgent.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+      curl_easy_cleanup(easy);
+      t->easy = nullptr;
+      t->result = HttpResult::ConnectionError;
+      t->error = "cannot start a transfer";
+      return false;
+    }
+    active.emplace(easy, t);
+    return true;
+  };
+  auto release = [&](Transfer& t) {
+    curl_multi_remove_handle(multi, t.easy);
+    curl_easy_cleanup(t.easy);
+    active.erase(t.easy);
+    t.easy = nullptr;
+  };
+
+  for (;;) {
+    std::vector<std::shared_ptr<Transfer>> starting, cancelling, failed;
+    {
+      std::lock_guard lock(shared_->mutex);
+      if (shared_->stopping) break;
+      starting.swap(shared_->toStart);
+      cancelling.swap(shared_->toCancel);
+    }
+    for (auto& t : starting) {
+      if (!start(t)) failed.push_back(t);
+    }
+    for (auto& t : cancelling) {
+      if (t->easy) release(*t);
+    }
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      auto it = active.find(message->easy_handle);
+      if (it == active.end()) continue;
+      std::shared_ptr<Transfer> t = it->second;
+      settle(*t, message->data.result);
+      release(*t);
+      failed.push_back(std::move(t));
+    }
+    if (!failed.empty()) {
+      std::lock_guard lock(shared_->mutex);
+      for (auto& t : failed)
+        shared_->finished.push_back(std::move(t));
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  for (auto& [easy, t] : active) {
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    t->easy = nullptr;
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/http.h"
+
+namespace host {
+
+class Journal;
+
+struct CurlHttpOptions {
+  // The folder whose files a GET of a file URL or an absolute path may read.
+  std::string packedAssetsFolder;
+  long connectTimeoutSeconds = 10;
+  // A transfer slower than this many bytes per second for `stallTimeoutSeconds` is aborted, so a
+  // stalled server can never hold a request for ever.
+  long stallBytesPerSecond = 1;
+  long stallTimeoutSeconds = 30;
+  // An overall limit per request in seconds; 0 for none.
+  long totalTimeoutSeconds = 0;
+  long maxRedirects = 10;
+  std::string userAgent = "companion-host/1.0";
+};
+
+// HTTP(S) GET through libcurl, and reads of packed assets through file URLs. One worker thread
+// runs all transfers through a curl multi handle; finished transfers are handed to their
+// requests by `poll()`, which the frame loop calls at the start of every frame, so a request's
+// outcome only ever changes on the frame thread and never blocks it.
+//
+// Outcomes: transfer done with status 200-399 (or a file read) is success with the body; status
+// 400 and above is a protocol error with the server's body; a connection, name-lookup, TLS or
+// time-out failure is a connection error without a body; an answer that could not be handled (a
+// body cut short, a bad encoding) is a data-processing error without a body, so that a partial
+// answer is never taken for a whole one. A missing or unreadable packed asset is a connection
+// error without a body, as a location that cannot be reached.
+//
+// The client must outlive its requests' use; requests still running when it is destroyed fail
+// with a connection error.
+class CurlHttpClient : public platform::HttpClient {
+ public:
+  explicit CurlHttpClient(CurlHttpOptions options = {}, Journal* journal = nullptr);
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  std::unique_ptr<platform::HttpRequest> get(const std::string& url) override;
+
+  // Delivers the outcomes of the transfers finished since the last call. Frame thread only.
+  void poll();
+  // Requests sent and not yet delivered (for tests).
+  std::size_t pendingCount() const;
+
+  struct Transfer;
+  struct Shared;
+
+ private:
+  void run();
+
+  CurlHttpOptions options_;
+  Journal* journal_ = nullptr;
+  std::shared_ptr<Shared> shared_;
+  std::thread worker_;
+};
+
+}  // namespace host

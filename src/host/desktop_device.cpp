@@ -1,0 +1,74 @@
+#include "host/desktop_device.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/paths.h"
+#include "engine/runtime.h"
+#include "platform/ad_sdk.h"
+
+namespace host {
+
+DesktopDevice::DesktopDevice(DeviceSetup setup)
+    : setup_(std::move(setup)),
+      persistentDataPath_(engine::joinPath(setup_.deviceFolder, "files")),
+      preferencesPath_(engine::joinPath(setup_.deviceFolder, "prefs.json")),
+      android_(setup_.android, &journal_) {
+  std::error_code ignored;
+  std::filesystem::create_directories(persistentDataPath_, ignored);
+  if (setup_.network == DeviceNetwork::Simulated) {
+    simulatedHttp_ = std::make_unique<SimulatedHttp>(setup_.assetsFolder, &journal_);
+  }
+}
+
+DesktopDevice::~DesktopDevice() = default;
+
+platform::HttpClient& DesktopDevice::http() {
+  if (simulatedHttp_) return *simulatedHttp_;
+  return *curlHttp_;
+}
+
+void DesktopDevice::setOnline(bool online) {
+  android_.settings().reachability = online ? platform::NetworkReachability::ReachableViaLocalArea
+                                            : platform::NetworkReachability::NotReachable;
+  if (simulatedHttp_) simulatedHttp_->setOnline(online);
+}
+
+void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
+  engine::Runtime* rt = &runtime;
+  journal_.setClock([rt] { return rt->time(); });
+  runtime.log().addListener(
+      [this](std::string_view line) { journal_.record("log", std::string(line)); });
+  runtime.addSceneListener([this](const std::string& scene) { journal_.record("scene", scene); });
+  runtime.addQuitListener([this] { journal_.record("quit", ""); });
+
+  android_.startProcess();
+  curlHttp_.reset();
+  preferences_ = std::make_unique<FilePreferences>(preferencesPath_, &journal_);
+  preferences_->setLog([rt](std::string_view line) { rt->log().write(line); });
+  storage_ = std::make_unique<DesktopStorage>(persistentDataPath_, setup_.assetsFolder, &journal_);
+  push_ = std::make_unique<RecordingPushSdk>(&journal_);
+  if (simulatedHttp_) {
+    simulatedHttp_->setClock([rt] { return rt->time(); });
+    SimulatedHttp* http = simulatedHttp_.get();
+    runtime.addFrameHook([http] { http->poll(); });
+  } else {
+    CurlHttpOptions options = setup_.curl;
+    options.packedAssetsFolder = setup_.assetsFolder;
+    curlHttp_ = std::make_unique<CurlHttpClient>(options, &journal_);
+    CurlHttpClient* http = curlHttp_.get();
+    runtime.addFrameHook([http] { http->poll(); });
+  }
+
+  auto& services = runtime.services();
+  services.provide<platform::Preferences>(*preferences_);
+  services.provide<platform::Storage>(*storage_);
+  services.provide<platform::HttpClient>(http());
+  services.provide<platform::JavaBridge>(android_);
+  services.provide<platform::Device>(android_);
+  services.provide<platform::Screen>(screen_);
+  services.provide<platform::PushSdk>(*push_);
+  if (ads) services.provide<platform::AdSdk>(*ads);
+}
+
+}  // namespace host

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/curl_http_client.h"
+#include "host/desktop_storage.h"
+#include "host/file_preferences.h"
+#include "host/journal.h"
+#include "host/recording_push_sdk.h"
+#include "host/simulated_android.h"
+#include "host/simulated_http.h"
+#include "host/simulated_screen.h"
+
+namespace engine {
+class Runtime;
+}
+namespace platform {
+class AdSdk;
+}
+
+namespace host {
+
+enum class DeviceNetwork { Simulated, Real };
+
+struct DeviceSetup {
+  // The device's own folder for this app: the persistent data folder is its "files" subfolder
+  // (created when missing) and the preferences live beside it in "prefs.json", so that no file
+  // the app writes can take the preferences' place.
+  std::string deviceFolder;
+  // The packed assets of the app.
+  std::string assetsFolder;
+  AndroidSettings android;
+  // The simulated network on the frame clock, or real HTTP through libcurl.
+  DeviceNetwork network = DeviceNetwork::Simulated;
+  CurlHttpOptions curl;  // for the real network; its packed-assets folder is `assetsFolder`
+};
+
+// One simulated phone with the app installed: its folders, Android side, screen and network,
+// and the journal of everything the app sends out. `attach` starts an app process on it.
+class DesktopDevice {
+ public:
+  explicit DesktopDevice(DeviceSetup setup);
+  ~DesktopDevice();
+  DesktopDevice(const DesktopDevice&) = delete;
+  DesktopDevice& operator=(const DesktopDevice&) = delete;
+
+  // Starts an app process on this device in `runtime`: makes the per-process services afresh
+  // (the preferences read again from their file, a new network client and push SDK), provides
+  // every platform service to the runtime (the ad SDK too when given), sets the journal's clock
+  // to the runtime's, and records scene changes ("scene"), debug-log lines ("log") and quit
+  // ("quit"). Network completions are delivered by a frame hook. The device, and the ad SDK,
+  // must outlive the runtime; attach the next runtime only after the previous one is gone.
+  void attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr);
+
+  // The device's network state: the reachability the app reads and the simulated network.
+  void setOnline(bool online);
+
+  Journal& journal() { return journal_; }
+  SimulatedAndroid& android() { return android_; }
+  SimulatedScreen& screen() { return screen_; }
+  // The services of the current process; valid after `attach`.
+  FilePreferences& preferences() { return *preferences_; }
+  DesktopStorage& storage() { return *storage_; }
+  RecordingPushSdk& push() { return *push_; }
+  platform::HttpClient& http();
+  // The simulated network's script; it lasts across processes. Null with the real network.
+  SimulatedHttp* simulatedHttp() { return simulatedHttp_.get(); }
+  CurlHttpClient* curlHttp() { return curlHttp_.get(); }
+
+  const std::string& persistentDataPath() const { return persistentDataPath_; }
+  const std::string& preferencesPath() const { return preferencesPath_; }
+  const std::string& assetsFolder() const { return setup_.assetsFolder; }
+
+ private:
+  DeviceSetup setup_;
+  std::string persistentDataPath_;
+  std::string preferencesPath_;
+  Journal journal_;
+  SimulatedAndroid android_;
+  SimulatedScreen screen_;
+  std::unique_ptr<SimulatedHttp> simulatedHttp_;
+
+  std::unique_ptr<FilePreferences> preferences_;
+  std::unique_ptr<DesktopStorage> storage_;
+  std::unique_ptr<RecordingPushSdk> push_;
+  std::unique_ptr<CurlHttpClient> curlHttp_;
+};
+
+}  // namespace host

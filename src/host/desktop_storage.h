@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "host/atomic_file.h"
+#include "platform/storage.h"
+
+namespace host {
+
+class Journal;
+
+// The app's folders on the desktop, and file writes that replace a file atomically. Each file
+// written is recorded in the journal as "file" with its path relative to the persistent data
+// folder and its size.
+class DesktopStorage : public platform::Storage {
+ public:
+  // Both folders without a trailing "/" (one is dropped). The persistent data folder must exist;
+  // stale temporary files of interrupted writes in it are removed.
+  DesktopStorage(std::string persistentDataPath, std::string streamingAssetsPath,
+                 Journal* journal = nullptr);
+
+  std::string persistentDataPath() const override { return persistentDataPath_; }
+  std::string streamingAssetsPath() const override { return streamingAssetsPath_; }
+  bool writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     std::string& error) override;
+
+  void setFaultHook(AtomicWriteFaultHook faults) { faults_ = std::move(faults); }
+
+ private:
+  std::string relativeToData(const std::string& path) const;
+
+  std::string persistentDataPath_;
+  std::string streamingAssetsPath_;
+  Journal* journal_ = nullptr;
+  AtomicWriteFaultHook faults_;
+};
+
+}  // namespace host

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "host/atomic_file.h"
+#include "platform/preferences.h"
+
+namespace host {
+
+class Journal;
+
+// Stored preferences kept in one JSON file, an object of keys to integers or texts. A key holds
+// one value: writing a text replaces an integer of the same key and the other way round, and
+// reading a key of the other kind gives the default.
+//
+// Every write replaces the whole file atomically, so a crash or a kill at any moment leaves the
+// old or the new content. A file that cannot be read or parsed is moved aside to
+// "<file>.corrupt-<n>" (kept, never deleted), reported with one debug-log line, and the store
+// starts from defaults.
+class FilePreferences : public platform::Preferences {
+ public:
+  using LogSink = std::function<void(std::string_view line)>;
+
+  // Loads `path`; an absent file is an empty store. Writes are recorded in `journal` when given.
+  explicit FilePreferences(std::string path, Journal* journal = nullptr);
+
+  int getInt(const std::string& key, int defaultValue) const override;
+  void setInt(const std::string& key, int value) override;
+  std::string getString(const std::string& key, const std::string& defaultValue) const override;
+  void setString(const std::string& key, const std::string& value) override;
+
+  // Where the debug-log lines go (a corrupt file found at load, a failed save). Lines written
+  // before a sink is set are kept and handed to it when it is set.
+  void setLog(LogSink sink);
+  void setFaultHook(AtomicWriteFaultHook faults) { faults_ = std::move(faults); }
+
+  const std::string& path() const { return path_; }
+  // The reason the last save failed; empty when it succeeded.
+  const std::string& lastSaveError() const { return lastSaveError_; }
+
+ private:
+  using Value = std::variant<int, std::string>;
+
+  void load();
+  void write(const std::string& key, Value value, const std::string& shown);
+  void save();
+  void log(std::string line);
+
+  std::string path_;
+  Journal* journal_ = nullptr;
+  std::map<std::string, Value> values_;
+  AtomicWriteFaultHook faults_;
+  LogSink log_;
+  std::vector<std::string> pendingLog_;
+  std::string lastSaveError_;
+  // Set when an unreadable file could not be moved aside: saving would destroy it.
+  bool mustNotReplace_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,147 @@
+#include "host/simulated_http.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "host/http_request.h"
+#include "host/journal.h"
+
+namespace host {
+
+using platform::HttpResult;
+
+class SimulatedRequest;
+
+struct SimulatedHttp::Pending {
+  std::string url;
+  double due = 0.0;
+  SimulatedAnswer answer;
+  std::string failure;  // why a connection error happens
+  FileLocation file;
+  SimulatedRequest* request = nullptr;
+};
+
+class SimulatedRequest : public CompletableRequest {
+ public:
+  SimulatedRequest(SimulatedHttp::Pending pending, std::vector<SimulatedHttp::Pending*>& queue,
+                   std::weak_ptr<bool> clientAlive)
+      : pending_(std::move(pending)), queue_(queue), clientAlive_(std::move(clientAlive)) {
+    pending_.request = this;
+  }
+  ~SimulatedRequest() override {
+    if (!clientAlive_.expired()) std::erase(queue_, &pending_);
+  }
+  SimulatedHttp::Pending& pending() { return pending_; }
+
+ private:
+  SimulatedHttp::Pending pending_;
+  std::vector<SimulatedHttp::Pending*>& queue_;
+  std::weak_ptr<bool> clientAlive_;
+};
+
+SimulatedHttp::SimulatedHttp(std::string packedAssetsFolder, Journal* journal)
+    : packedAssetsFolder_(std::move(packedAssetsFolder)), journal_(journal) {}
+
+SimulatedHttp::~SimulatedHttp() {
+  for (Pending* p : pending_) {
+    p->request->complete(HttpResult::ConnectionError, 0, std::nullopt,
+                         "the HTTP client was shut down");
+  }
+}
+
+void SimulatedHttp::route(std::string prefix, SimulatedAnswer answer) {
+  removeRoute(prefix);
+  routes_.emplace_back(std::move(prefix), std::move(answer));
+}
+
+void SimulatedHttp::removeRoute(const std::string& prefix) {
+  std::erase_if(routes_, [&](const auto& r) { return r.first == prefix; });
+}
+
+const SimulatedAnswer& SimulatedHttp::answerFor(const std::string& url) const {
+  const SimulatedAnswer* best = &unrouted_;
+  std::size_t bestLength = 0;
+  for (const auto& [prefix, answer] : routes_) {
+    if (prefix.size() >= bestLength && url.compare(0, prefix.size(), prefix) == 0) {
+      best = &answer;
+      bestLength = prefix.size();
+    }
+  }
+  return *best;
+}
+
+std::unique_ptr<platform::HttpRequest> SimulatedHttp::get(const std::string& url) {
+  const double now = clock_ ? clock_() : 0.0;
+  Pending pending;
+  pending.url = url;
+  pending.file = resolveFileLocation(url, packedAssetsFolder_);
+  if (!pending.file.isFile) {
+    if (!online_) {
+      pending.answer = SimulatedAnswer::connectionError();
+      pending.failure = "the network is unreachable";
+    } else {
+      const SimulatedAnswer& answer = answerFor(url);
+      pending.answer = answer;
+      pending.failure = &answer == &unrouted_ ? "cannot resolve host" : "cannot connect to host";
+    }
+  }
+  pending.due = now + pending.answer.latency.value_or(latency_);
+  auto request = std::make_unique<SimulatedRequest>(std::move(pending), pending_, alive_);
+  pending_.push_back(&request->pending());
+  return request;
+}
+
+void SimulatedHttp::poll() {
+  const double now = clock_ ? clock_() : 0.0;
+  // Journal listeners run inside `finish`; the due list is fixed before any of them.
+  std::vector<Pending*> due;
+  for (Pending* p : pending_) {
+    if (p->due <= now) due.push_back(p);
+  }
+  if (due.empty()) return;
+  std::erase_if(pending_, [&](Pending* p) { return p->due <= now; });
+  for (Pending* p : due)
+    finish(*p);
+}
+
+void SimulatedHttp::finish(Pending& p) {
+  SimulatedRequest& request = *p.request;
+  if (p.file.isFile) {
+    if (!p.file.refusal.empty()) {
+      request.complete(HttpResult::ConnectionError, 0, std::nullopt, p.file.refusal);
+    } else {
+      std::ifstream in(p.file.path, std::ios::binary);
+      std::vector<std::uint8_t> bytes;
+      if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (!in && !in.eof()) {
+        request.complete(HttpResult::ConnectionError, 0, std::nullopt,
+                         "cannot read packed asset " + p.file.path);
+      } else {
+        request.complete(HttpResult::Success, 0, std::move(bytes), {});
+      }
+    }
+  } else {
+    const SimulatedAnswer& a = p.answer;
+    std::vector<std::uint8_t> body(a.text.begin(), a.text.end());
+    switch (a.kind) {
+      case SimulatedAnswer::Kind::Success:
+        request.complete(HttpResult::Success, a.status, std::move(body), {});
+        break;
+      case SimulatedAnswer::Kind::Status:
+        if (a.status >= 400) {
+          request.complete(HttpResult::ProtocolError, a.status, std::move(body),
+                           "HTTP status " + std::to_string(a.status));
+        } else {
+          request.complete(HttpResult::Success, a.status, std::move(body), {});
+        }
+        break;
+      case SimulatedAnswer::Kind::ConnectionError:
+        request.complete(HttpResult::ConnectionError, 0, std::nullopt, p.failure);
+        break;
+    }
+  }
+  if (journal_) journal_->record("http", httpJournalDetail(p.url, request));
+}
+
+}  // namespace host

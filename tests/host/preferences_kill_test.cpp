@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "host/file_preferences.h"
+#include "temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+  pid_t pid = -1;
+  int output = -1;
+};
+
+Child spawnWriter(const std::string& prefsPath) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  std::string program = PREFS_WRITER_CHILD;
+  char* argv[] = {program.data(), const_cast<char*>(prefsPath.c_str()), nullptr};
+  Child child;
+  if (posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv, environ) != 0) {
+    child.pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  child.output = fds[0];
+  return child;
+}
+
+// Reads one line from the child; empty at end of output.
+std::string readLine(int fd) {
+  std::string line;
+  char c;
+  while (::read(fd, &c, 1) == 1) {
+    if (c == '\n') return line;
+    line += c;
+  }
+  return line;
+}
+
+std::string readRest(int fd) {
+  std::string rest;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    rest.append(buffer, n);
+  return rest;
+}
+
+// The last whole round number the child reported.
+int lastReported(const std::string& output, int fallback) {
+  int last = fallback;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!lines.eof()) last = std::stoi(line);  // a line without its "\n" is not whole
+  }
+  return last;
+}
+
+// A child process writes the preferences in a loop and is killed at a random moment, many times
+// over. After each kill the file must parse whole and hold the last reported round or the one
+// after it, never anything older and never a torn or empty file.
+TEST(FilePreferencesKill, KilledWriterLeavesOldOrNewValueEveryTime) {
+  hosttest::TempFolder folder;
+  const std::string path = folder.file("prefs.json");
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> delayMicros(0, 15000);
+
+  int stored = 0;
+  int killsDuringWrites = 0;
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    Child child = spawnWriter(path);
+    ASSERT_GT(child.pid, 0);
+    const std::string ready = readLine(child.output);
+    ASSERT_EQ(ready, "ready " + std::to_string(stored));
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+    const int reported = lastReported(readRest(child.output), stored);
+    ::close(child.output);
+
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    ASSERT_TRUE(json.is_object()) << "torn file: " << text.str().substr(0, 80);
+    const int counter = json.value("counter", 0);
+    EXPECT_TRUE(counter == reported || counter == reported + 1)
+        << "counter " << counter << " after round " << reported << " was reported";
+    if (json.contains("payload")) {
+      const int payloadRound = std::stoi(json["payload"].get<std::string>());
+      EXPECT_TRUE(payloadRound == counter || payloadRound == counter + 1) << payloadRound;
+      if (payloadRound != counter) ++killsDuringWrites;
+    }
+    stored = counter;
+  }
+
+  // The store reads the file without complaint and no copy was ever moved aside.
+  std::vector<std::string> log;
+  host::FilePreferences prefs(path);
+  prefs.setLog([&](std::string_view line) { log.emplace_back(line); });
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(prefs.getInt("counter", -1), stored);
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"prefs.json"});
+  RecordProperty("killsBetweenTheTwoWrites", killsDuringWrites);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "host/file_preferences.h"
+#include "host/journal.h"
+#include "temp_folder.h"
+
+namespace {
+
+using host::FilePreferences;
+using host::Journal;
+using hosttest::TempFolder;
+
+struct Prefs {
+  TempFolder folder;
+  Journal journal;
+  std::vector<std::string> log;
+
+  std::unique_ptr<FilePreferences> open() {
+    auto p = std::make_unique<FilePreferences>(folder.file("prefs.json"), &journal);
+    p->setLog([this](std::string_view line) { log.emplace_back(line); });
+    return p;
+  }
+};
+
+TEST(FilePreferences, AbsentFileGivesDefaultsAndWritesSurviveReopening) {
+  Prefs f;
+  auto prefs = f.open();
+  EXPECT_EQ(prefs->getInt("GDPRKEYBEN", 0), 0);
+  EXPECT_EQ(prefs->getString("color", ""), "");
+  EXPECT_FALSE(f.folder.exists("prefs.json"));
+
+  prefs->setInt("GDPRKEYBEN", 1);
+  prefs->setString("color", "#f94144");
+  prefs->setString("quote", "a \"b\"\nc");
+
+  auto again = f.open();
+  EXPECT_EQ(again->getInt("GDPRKEYBEN", 0), 1);
+  EXPECT_EQ(again->getString("color", ""), "#f94144");
+  EXPECT_EQ(again->getString("quote", ""), "a \"b\"\nc");
+  EXPECT_TRUE(f.log.empty());
+  EXPECT_EQ(f.folder.names(), std::vector<std::string>{"prefs.json"});
+}
+
+TEST(FilePreferences, KeyHoldsOneValueOfOneKind) {
+  Prefs f;
+  auto prefs = f.open();
+  prefs->setInt("k", 7);
+  EXPECT_EQ(prefs->getString("k", "none"), "none");
+  prefs->setString("k", "text");
+  EXPECT_EQ(prefs->getInt("k", -1), -1);
+  EXPECT_EQ(f.open()->getString("k", ""), "text");
+}
+
+TEST(FilePreferences, EveryWriteIsJournalled) {
+  Prefs f;
+  auto prefs = f.open();
+  prefs->setInt("GDPRKEYBEN", 1);
+  prefs->setString("color", "#f94144");
+  prefs->setInt("GDPRKEYBEN", 1);
+  const auto entries = f.journal.ofKind("pref");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].detail, "GDPRKEYBEN=1");
+  EXPECT_EQ(entries[1].detail, "color=#f94144");
+  EXPECT_EQ(entries[2].detail, "GDPRKEYBEN=1");
+}
+
+TEST(FilePreferences, UnusableFileIsMovedAsideReportedOnceAndDefaultsUsed) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty file", ""},
+      {"torn JSON", "{\"GDPRKEYBEN\": 1, \"col"},
+      {"not an object", "[1, 2]"},
+      {"a fraction", "{\"GDPRKEYBEN\": 1.5}"},
+      {"too big for an int", "{\"GDPRKEYBEN\": 99999999999}"},
+      {"a nested object", "{\"GDPRKEYBEN\": {}}"},
+      {"binary junk", std::string("\0\xff\x01", 3)},
+  };
+  for (const auto& [name, content] : cases) {
+    SCOPED_TRACE(name);
+    Prefs f;
+    f.folder.write("prefs.json", content);
+    auto prefs = f.open();
+    EXPECT_EQ(prefs->getInt("GDPRKEYBEN", 0), 0);
+    ASSERT_EQ(f.log.size(), 1u);
+    EXPECT_NE(f.log[0].find("prefs.json.corrupt-1"), std::string::npos) << f.log[0];
+    EXPECT_NE(f.log[0].find("started from defaults"), std::string::npos) << f.log[0];
+    EXPECT_EQ(f.folder.read("prefs.json.corrupt-1"), content);
+    EXPECT_FALSE(f.folder.exists("prefs.json"));
+
+    // The store works on from defaults; the kept copy is never touched.
+    prefs->setInt("GDPRKEYBEN", 1);
+    EXPECT_EQ(f.open()->getInt("GDPRKEYBEN", 0), 1);
+    EXPECT_EQ(f.folder.read("prefs.json.corrupt-1"), content);
+  }
+}
+
+TEST(FilePreferences, LaterCorruptionIsKeptBesideEarlierOnes) {
+  Prefs f;
+  f.folder.write("prefs.json", "first junk");
+  f.open();
+  f.folder.write("prefs.json", "second junk");
+  f.open();
+  EXPECT_EQ(f.folder.read("prefs.json.corrupt-1"), "first junk");
+  EXPECT_EQ(f.folder.read("prefs.json.corrupt-2"), "second junk");
+  EXPECT_EQ(f.log.size(), 2u);
+}
+
+TEST(FilePreferences, LogLinesWaitForTheSink) {
+  TempFolder folder;
+  folder.write("prefs.json", "junk");
+  FilePreferences prefs(folder.file("prefs.json"));
+  std::vector<std::string> log;
+  prefs.setLog([&](std::string_view line) { log.emplace_back(line); });
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(FilePreferences, FailedSaveKeepsTheOldFileAndIsLogged) {
+  Prefs f;
+  auto prefs = f.open();
+  prefs->setInt("GDPRKEYBEN", 0);
+  const std::string before = f.folder.read("prefs.json");
+  prefs->setFaultHook(
+      [](host::AtomicWriteStep s) { return s == host::AtomicWriteStep::SyncFile ? ENOSPC : 0; });
+  prefs->setInt("GDPRKEYBEN", 1);
+  EXPECT_EQ(prefs->getInt("GDPRKEYBEN", 0), 1);  // this process goes on with the new value
+  EXPECT_EQ(f.folder.read("prefs.json"), before);
+  ASSERT_EQ(f.log.size(), 1u);
+  EXPECT_NE(f.log[0].find("Preferences not saved"), std::string::npos) << f.log[0];
+  EXPECT_NE(f.log[0].find("No space left"), std::string::npos) << f.log[0];
+  EXPECT_FALSE(prefs->lastSaveError().empty());
+}
+
+TEST(FilePreferences, StaleTemporariesAreRemovedAtLoad) {
+  Prefs f;
+  f.folder.write("prefs.json", "{\"color\": \"#577590\"}");
+  f.folder.write(".prefs.json.tmp-Ab12Cd", "{\"color\": \"#90b");
+  EXPECT_EQ(f.open()->getString("color", ""), "#577590");
+  EXPECT_EQ(f.folder.names(), std::vector<std::string>{"prefs.json"});
+  EXPECT_TRUE(f.log.empty());
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Writes preferences in a loop until it is killed, for the kill test. Each round writes a large
+// "payload" text carrying the round number, then the "counter" integer, and then reports the
+// round on stdout: the parent knows the last round that was surely written.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/file_preferences.h"
+
+std::string payload(int round) {
+  std::string text = std::to_string(round) + ":";
+  text.resize(64 * 1024, static_cast<char>('a' + round % 26));
+  return text;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  host::FilePreferences prefs(argv[1]);
+  bool troubled = false;
+  prefs.setLog([&](std::string_view line) {
+    troubled = true;
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  });
+  if (troubled) return 3;
+  int round = prefs.getInt("counter", 0);
+  std::string line = "ready " + std::to_string(round) + "\n";
+  if (::write(1, line.data(), line.size()) < 0) return 4;
+  for (;;) {
+    ++round;
+    prefs.setString("payload", payload(round));
+    prefs.setInt("counter", round);
+    line = std::to_string(round) + "\n";
+    if (::write(1, line.data(), line.size()) < 0) return 4;
+  }
+}

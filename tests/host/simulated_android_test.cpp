@@ -1,0 +1,199 @@
+#include "host/simulated_android.h"
+
+#include <gtest/gtest.h>
+
+#include "host/journal.h"
+
+namespace {
+
+using platform::JavaArgs;
+using platform::JavaObjectRef;
+using platform::JavaResult;
+
+struct AndroidFixture : ::testing::Test {
+  host::Journal journal;
+  host::AndroidSettings settings;
+  std::unique_ptr<host::SimulatedAndroid> android;
+  platform::JavaBridge* bridge = nullptr;
+
+  void SetUp() override { start(); }
+  void start() {
+    android = std::make_unique<host::SimulatedAndroid>(settings, &journal);
+    bridge = android.get();
+  }
+  JavaObjectRef object(const JavaResult& r) {
+    EXPECT_TRUE(r.ok()) << r.error;
+    return r.object();
+  }
+  std::string text(const JavaResult& r) {
+    EXPECT_TRUE(r.ok()) << r.error;
+    const auto* s = std::get_if<std::string>(&r.value);
+    return s ? *s : "";
+  }
+
+  // The game launch as the final screen makes it; the first failing step's error, or "".
+  std::string launch(const std::string& place) {
+    auto activity = bridge->currentActivity();
+    if (!activity.ok()) return activity.error;
+    auto pm = bridge->call(activity.object(), "getPackageManager", {});
+    if (!pm.ok()) return pm.error;
+    auto uri = bridge->callStatic("android.net.Uri", "parse", {"robloxmobile://placeID=" + place});
+    if (!uri.ok()) return uri.error;
+    auto intent = bridge->call(pm.object(), "getLaunchIntentForPackage", {"com.roblox.client"});
+    if (!intent.ok()) return intent.error;
+    for (const auto& [method, args] : std::vector<std::pair<std::string, JavaArgs>>{
+             {"setClassName", {"com.roblox.client", "com.roblox.client.ActivityProtocolLaunch"}},
+             {"setAction", {"android.intent.action.VIEW"}},
+             {"setData", {uri.object()}}}) {
+      auto r = bridge->call(intent.object(), method, args);
+      if (!r.ok()) return r.error;
+    }
+    auto started = bridge->call(activity.object(), "startActivity", {intent.object()});
+    return started.error;
+  }
+};
+
+TEST_F(AndroidFixture, GameLaunchStartsTheClientOnThePlace) {
+  EXPECT_EQ(launch("606849621"), "");
+  const auto intents = journal.ofKind("intent");
+  ASSERT_EQ(intents.size(), 1u);
+  EXPECT_EQ(intents[0].detail,
+            "action=\"android.intent.action.VIEW\" data=\"robloxmobile://placeID=606849621\" "
+            "component=\"com.roblox.client/com.roblox.client.ActivityProtocolLaunch\"");
+}
+
+TEST_F(AndroidFixture, GameLaunchWithoutTheClientStopsAtTheMissingIntent) {
+  settings.installedPackages.clear();
+  start();
+  auto pm = bridge->call(object(bridge->currentActivity()), "getPackageManager", {});
+  auto intent = bridge->call(object(pm), "getLaunchIntentForPackage", {"com.roblox.client"});
+  EXPECT_TRUE(intent.ok());
+  EXPECT_EQ(intent.object(), nullptr);
+  const std::string error = launch("1");
+  EXPECT_NE(error.find("NullPointerException"), std::string::npos) << error;
+  EXPECT_TRUE(journal.ofKind("intent").empty());
+}
+
+TEST_F(AndroidFixture, ShareSendsAPlainTextIntentThroughAChooser) {
+  const std::string intentClass = "android.content.Intent";
+  auto intent = object(bridge->newObject(intentClass, {}));
+  const std::string send = text(bridge->getStatic(intentClass, "ACTION_SEND"));
+  EXPECT_EQ(send, "android.intent.action.SEND");
+  EXPECT_TRUE(bridge->call(intent, "setAction", {send}).ok());
+  EXPECT_TRUE(bridge->call(intent, "setType", {"text/plain"}).ok());
+  EXPECT_TRUE(bridge
+                  ->call(intent, "putExtra",
+                         {text(bridge->getStatic(intentClass, "EXTRA_SUBJECT")), "I Like Guide"})
+                  .ok());
+  EXPECT_TRUE(bridge
+                  ->call(intent, "putExtra",
+                         {text(bridge->getStatic(intentClass, "EXTRA_TEXT")), "Get \"it\"\nnow"})
+                  .ok());
+  auto chooser =
+      object(bridge->callStatic(intentClass, "createChooser", {intent, "Share your high score"}));
+  EXPECT_TRUE(bridge->call(object(bridge->currentActivity()), "startActivity", {chooser}).ok());
+
+  const auto intents = journal.ofKind("intent");
+  ASSERT_EQ(intents.size(), 1u);
+  EXPECT_EQ(intents[0].detail,
+            "action=\"android.intent.action.SEND\" type=\"text/plain\" subject=\"I Like Guide\" "
+            "text=\"Get \\\"it\\\"\\nnow\" chooser=\"Share your high score\"");
+}
+
+TEST_F(AndroidFixture, PluginReceivesTheActivityInstallsModsAndShowsToasts) {
+  settings.pluginClassName = "com.makers.Bridge";
+  settings.pluginActivityMethod = "receiveActivity";
+  start();
+  auto hostClass = bridge->findClass(bridge->hostPlayerClass());
+  ASSERT_TRUE(hostClass.ok());
+  auto activity = object(bridge->getStatic(text(hostClass), "currentActivity"));
+  auto plugin = object(bridge->newObject("com.makers.Bridge", {}));
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_FALSE(android->pluginHasActivity());
+  EXPECT_TRUE(bridge->callStatic("com.makers.Bridge", "receiveActivity", {activity}).ok());
+  EXPECT_TRUE(android->pluginHasActivity());
+  EXPECT_TRUE(bridge->call(plugin, "InstallMod", {"/data/files/world.mod"}).ok());
+  EXPECT_TRUE(bridge->call(plugin, "Toast", {"Installed!"}).ok());
+
+  const auto plugins = journal.ofKind("plugin");
+  ASSERT_EQ(plugins.size(), 2u);
+  EXPECT_EQ(plugins[0].detail, "InstallMod \"/data/files/world.mod\"");
+  EXPECT_EQ(plugins[1].detail, "Toast \"Installed!\"");
+  const auto toasts = journal.ofKind("toast");
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].detail, "\"Installed!\"");
+}
+
+TEST_F(AndroidFixture, MissingPluginCannotBeCreated) {
+  settings.pluginPresent = false;
+  start();
+  auto plugin = bridge->newObject(settings.pluginClassName, {});
+  EXPECT_FALSE(plugin.ok());
+  EXPECT_EQ(plugin.object(), nullptr);
+  EXPECT_NE(plugin.error.find("ClassNotFoundException"), std::string::npos) << plugin.error;
+}
+
+TEST_F(AndroidFixture, UnknownNamesAndWrongArgumentsAreErrors) {
+  auto intent = object(bridge->newObject("android.content.Intent", {}));
+  auto activity = object(bridge->currentActivity());
+  struct Case {
+    const char* name;
+    JavaResult result;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"unknown class", bridge->findClass("android.os.Vibrator"), "ClassNotFoundException"},
+      {"static of unknown class", bridge->getStatic("a.B", "C"), "ClassNotFoundException"},
+      {"unknown field", bridge->getStatic("android.content.Intent", "EXTRA_STREAM"),
+       "NoSuchFieldError"},
+      {"unknown method", bridge->call(intent, "addFlags", {1}), "NoSuchMethodError"},
+      {"wrong argument type", bridge->call(intent, "setAction", {7}), "setAction(int)"},
+      {"too few arguments", bridge->call(intent, "putExtra", {"k"}), "NoSuchMethodError"},
+      {"object where a text goes", bridge->call(intent, "setType", {intent}),
+       "setType(android.content.Intent)"},
+      {"text where a URI goes", bridge->call(intent, "setData", {"x"}), "setData(String)"},
+      {"constructor with arguments", bridge->newObject("android.content.Intent", {1}),
+       "<init>(int)"},
+      {"intent method on the activity", bridge->call(activity, "setAction", {"x"}),
+       "NoSuchMethodError"},
+      {"call on null", bridge->call(nullptr, "startActivity", {}), "NullPointerException"},
+      {"static of unknown method", bridge->callStatic("android.net.Uri", "fromFile", {"x"}),
+       "NoSuchMethodError"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.result.ok());
+    EXPECT_NE(c.result.error.find(c.error), std::string::npos) << c.result.error;
+  }
+}
+
+TEST_F(AndroidFixture, StartingAnActivityOfAMissingPackageFails) {
+  auto intent = object(bridge->newObject("android.content.Intent", {}));
+  bridge->call(intent, "setClassName", {"com.other.app", "com.other.app.Main"});
+  auto started = bridge->call(object(bridge->currentActivity()), "startActivity", {intent});
+  EXPECT_NE(started.error.find("ActivityNotFoundException"), std::string::npos) << started.error;
+  EXPECT_TRUE(journal.ofKind("intent").empty());
+}
+
+TEST_F(AndroidFixture, DeviceReportsItsSettingsAndJournalsOpenedUris) {
+  settings.applicationIdentifier = "com.example.guide";
+  settings.productName = "Example Guide";
+  settings.utcDayOfMonth = 31;
+  settings.reachability = platform::NetworkReachability::NotReachable;
+  start();
+  platform::Device& device = *android;
+  EXPECT_EQ(device.applicationIdentifier(), "com.example.guide");
+  EXPECT_EQ(device.productName(), "Example Guide");
+  EXPECT_EQ(device.utcDayOfMonth(), 31);
+  EXPECT_EQ(device.internetReachability(), platform::NetworkReachability::NotReachable);
+  android->settings().utcDayOfMonth.reset();
+  EXPECT_GE(device.utcDayOfMonth(), 1);
+  EXPECT_LE(device.utcDayOfMonth(), 31);
+
+  device.openUrl("market://details?id=com.example.guide");
+  const auto uris = journal.ofKind("uri");
+  ASSERT_EQ(uris.size(), 1u);
+  EXPECT_EQ(uris[0].detail, "\"market://details?id=com.example.guide\"");
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "host/desktop_storage.h"
+#include "host/journal.h"
+#include "temp_folder.h"
+
+namespace {
+
+using hosttest::TempFolder;
+
+std::vector<std::uint8_t> bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+struct StorageFixture : ::testing::Test {
+  TempFolder data;
+  host::Journal journal;
+  host::DesktopStorage storage{data.path() + "/", "/apk/assets", &journal};
+};
+
+TEST_F(StorageFixture, FoldersHaveNoTrailingSlash) {
+  EXPECT_EQ(storage.persistentDataPath(), data.path());
+  EXPECT_EQ(storage.streamingAssetsPath(), "/apk/assets");
+}
+
+TEST_F(StorageFixture, WritesCreateAndReplaceFilesAndAreJournalled) {
+  std::string error;
+  ASSERT_TRUE(storage.writeAllBytes(data.file("world.mod"), bytes("first"), error)) << error;
+  ASSERT_TRUE(storage.writeAllBytes(data.file("world.mod"), bytes(std::string("\0\1", 2)), error));
+  EXPECT_EQ(data.read("world.mod"), std::string("\0\1", 2));
+  std::filesystem::create_directory(data.file("mods"));
+  ASSERT_TRUE(storage.writeAllBytes(data.file("mods/empty.mod"), {}, error));
+  EXPECT_EQ(data.read("mods/empty.mod"), "");
+
+  const auto files = journal.ofKind("file");
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[0].detail, "world.mod 5");
+  EXPECT_EQ(files[1].detail, "world.mod 2");
+  EXPECT_EQ(files[2].detail, "mods/empty.mod 0");
+}
+
+TEST_F(StorageFixture, MissingFolderFailsAndIsNotJournalled) {
+  std::string error;
+  EXPECT_FALSE(storage.writeAllBytes(data.file("mods/world.mod"), bytes("x"), error));
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  EXPECT_FALSE(data.exists("mods"));
+  EXPECT_TRUE(journal.ofKind("file").empty());
+}
+
+TEST_F(StorageFixture, FailedWriteKeepsTheOldContent) {
+  std::string error;
+  ASSERT_TRUE(storage.writeAllBytes(data.file("world.mod"), bytes("old"), error));
+  storage.setFaultHook(
+      [](host::AtomicWriteStep s) { return s == host::AtomicWriteStep::Write ? ENOSPC : 0; });
+  EXPECT_FALSE(storage.writeAllBytes(data.file("world.mod"), bytes("new content"), error));
+  EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+  EXPECT_EQ(data.read("world.mod"), "old");
+  EXPECT_EQ(data.names(), std::vector<std::string>{"world.mod"});
+}
+
+TEST(DesktopStorage, InterruptedWritesLeftByAnEarlierProcessAreSwept) {
+  TempFolder data;
+  data.write("world.mod", "kept");
+  data.write(".world.mod.tmp-q1w2e3", "torn");
+  data.write(".hidden", "the app's own");
+  host::DesktopStorage storage(data.path(), "/apk/assets");
+  EXPECT_EQ(data.names(), (std::vector<std::string>{".hidden", "world.mod"}));
+}
+
+}  // namespace
