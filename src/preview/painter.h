@@ -1,0 +1,62 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/runtime.h"
+#include "preview/extras.h"
+#include "preview/layout.h"
+#include "preview/picture_cache.h"
+#include "preview/text_cache.h"
+
+namespace preview {
+
+// Where the app's screen goes on the render target: the app lays out on a screen of
+// screenWidth x screenHeight pixels, drawn `scale` target pixels per screen pixel with the
+// screen's top-left corner at (originX, originY).
+struct Viewport {
+  int screenWidth = 1080;
+  int screenHeight = 2340;
+  float scale = 1.0f;
+  int originX = 0;
+  int originY = 0;
+};
+
+// Draws the app's screen and the extras onto one renderer: the active camera's background, then
+// every visible image and text in drawing order (see draw_order.h), then the last intent lines,
+// a displayed ad and the recent toasts. Texts are rendered at the target's scale, so they stay
+// sharp in a scaled-down window.
+class Painter {
+ public:
+  // Throws std::runtime_error when the font is missing.
+  Painter(SDL_Renderer* renderer, std::filesystem::path contentDir);
+
+  void paint(const engine::Runtime& runtime, const Extras& extras, const Viewport& viewport);
+
+ private:
+  struct Tint {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+  };
+
+  SDL_Rect toTarget(const ScreenRect& rect) const;
+  void fill(const ScreenRect& rect, SDL_Color color);
+  void drawImage(const engine::Image& image, const ScreenRect& rect, const Tint& tint);
+  // Draws a text in the rectangle, wrapped to its width and centred on its height (from the top
+  // when it is taller, cut at the rectangle's edges).
+  void drawText(const void* owner, int slot, const std::string& text, int fontSize,
+                engine::TextAlign align, SDL_Color color, const ScreenRect& rect);
+  void drawText(const engine::Object& owner, const engine::Text& text, const ScreenRect& rect,
+                const Tint& tint);
+  void blit(const RenderedText& text, int x, int y, SDL_Color color);
+  void drawIntents(const Extras& extras);
+  void drawAd(const AdOnScreen& ad);
+  void drawToasts(const Extras& extras);
+
+  SDL_Renderer* renderer_;
+  TextCache texts_;
+  PictureCache pictures_;
+  Viewport viewport_;
+};
+
+}  // namespace preview

@@ -1,0 +1,88 @@
+#include "preview/text_cache.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace preview {
+
+namespace {
+
+int wrappedAlign(engine::TextAlign align) {
+  switch (align) {
+    case engine::TextAlign::Left:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case engine::TextAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    case engine::TextAlign::Center:
+      break;
+  }
+  return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(kFontPath, ignored)) {
+    throw std::runtime_error(std::string("font not found: ") + kFontPath +
+                             " (install the Debian package fonts-dejavu-core)");
+  }
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
+  if (!font(36)) {
+    const std::string error = TTF_GetError();
+    TTF_Quit();
+    throw std::runtime_error(std::string("cannot read the font ") + kFontPath + ": " + error);
+  }
+}
+
+TextCache::~TextCache() {
+  entries_.clear();
+  fonts_.clear();
+  TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 4, 400);
+  auto it = fonts_.find(pixelSize);
+  if (it == fonts_.end()) {
+    it = fonts_.emplace(pixelSize, FontPtr(TTF_OpenFont(kFontPath, pixelSize))).first;
+  }
+  return it->second.get();
+}
+
+RenderedText TextCache::get(const void* owner, int slot, const std::string& text,
+                            const TextStyle& style) {
+  Entry& entry = entries_[{owner, slot}];
+  if (!entry.used || entry.text != text || !(entry.style == style)) {
+    entry.text = text;
+    entry.style = style;
+    render(entry);
+  }
+  entry.used = generation_;
+  return RenderedText{entry.texture.get(), entry.width, entry.height};
+}
+
+void TextCache::render(Entry& entry) {
+  entry.texture.reset();
+  entry.width = entry.height = 0;
+  TTF_Font* f = font(entry.style.pixelSize);
+  if (!f || entry.text.empty()) return;
+  TTF_SetFontWrappedAlign(f, wrappedAlign(entry.style.align));
+  const SDL_Color white{255, 255, 255, 255};
+  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(
+      f, entry.text.c_str(), white, static_cast<Uint32>(std::max(entry.style.wrapWidth, 0))));
+  if (!surface) return;
+  entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!entry.texture) return;
+  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+  entry.width = surface->w;
+  entry.height = surface->h;
+}
+
+void TextCache::sweep() {
+  std::erase_if(entries_, [this](const auto& e) { return e.second.used != generation_; });
+  ++generation_;
+}
+
+}  // namespace preview

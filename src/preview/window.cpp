@@ -1,0 +1,225 @@
+#include "preview/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "preview/hit_test.h"
+#include "preview/painter.h"
+#include "preview/sdl_handles.h"
+
+namespace preview {
+
+namespace {
+
+constexpr int kFrameSide = 14;
+constexpr int kFrameTopBottom = 36;
+constexpr SDL_Color kFrameColor{18, 18, 20, 255};
+// A frame that comes later than this (the window was dragged, the machine stalled) advances the
+// app by this much only, so that its timers do not leap.
+constexpr double kLongestFrame = 0.25;
+
+using Clock = std::chrono::steady_clock;
+
+// The video subsystem for the window's lifetime.
+struct VideoSubsystem {
+  VideoSubsystem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    }
+  }
+  ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  VideoSubsystem(const VideoSubsystem&) = delete;
+  VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+};
+
+class PreviewWindow {
+ public:
+  PreviewWindow(PreviewTarget& target, const WindowOptions& options)
+      : target_(target), options_(options), geometry_(windowGeometry(options)) {
+    window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, geometry_.width, geometry_.height, 0));
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) {
+      throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
+    painter_ = std::make_unique<Painter>(renderer_.get(), options.contentDir);
+  }
+
+  ~PreviewWindow() {
+    painter_.reset();
+    renderer_.reset();
+  }
+
+  void run() {
+    extras_ = target_.extras();
+    Clock::time_point last = Clock::now();
+    Clock::time_point next = last;
+    while (!closed_ && !target_.finished()) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event))
+        handle(event);
+      if (closed_) break;
+
+      const Clock::time_point now = Clock::now();
+      const double seconds = std::chrono::duration<double>(now - last).count();
+      last = now;
+      target_.frame(std::min(seconds, kLongestFrame));
+      extras_ = target_.extras();
+      draw();
+      followScene();
+
+      const int fps = target_.runtime().targetFrameRate();
+      const auto period = std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
+      next += period;
+      // Fallen behind by more than a frame: start counting afresh rather than rush to catch up.
+      if (next + period < Clock::now()) next = Clock::now();
+      std::this_thread::sleep_until(next);
+    }
+  }
+
+ private:
+  enum class AdPress { None, Close, Body };
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) target_.runtime().setFocus(true);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) target_.runtime().setFocus(false);
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.repeat == 0 &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+          if (extras_.ad) {
+            target_.tapAdClose();
+          } else {
+            target_.runtime().pressBack();
+          }
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) press(event.button.x, event.button.y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) release(event.button.x, event.button.y);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void press(int windowX, int windowY) {
+    const float x = geometry_.toScreenX(static_cast<float>(windowX));
+    const float y = geometry_.toScreenY(static_cast<float>(windowY));
+    pressedButton_.reset();
+    adPress_ = AdPress::None;
+    if (extras_.ad) {
+      adPress_ = adCloseAt(x, y, options_.screenWidth, options_.screenHeight) ? AdPress::Close
+                                                                              : AdPress::Body;
+    } else if (engine::Object* button =
+                   buttonAt(target_.runtime(), x, y, options_.screenWidth, options_.screenHeight)) {
+      pressedButton_ = button->weak_from_this();
+    }
+  }
+
+  // A press counts where it ends on what it started on, as on a touch screen.
+  void release(int windowX, int windowY) {
+    const float x = geometry_.toScreenX(static_cast<float>(windowX));
+    const float y = geometry_.toScreenY(static_cast<float>(windowY));
+    const AdPress adPress = std::exchange(adPress_, AdPress::None);
+    const std::shared_ptr<engine::Object> pressed = std::exchange(pressedButton_, {}).lock();
+    if (extras_.ad) {
+      const bool onClose = adCloseAt(x, y, options_.screenWidth, options_.screenHeight);
+      if (adPress == AdPress::Close && onClose) target_.tapAdClose();
+      if (adPress == AdPress::Body && !onClose) target_.tapAd();
+      return;
+    }
+    if (!pressed) return;
+    engine::Object* released =
+        buttonAt(target_.runtime(), x, y, options_.screenWidth, options_.screenHeight);
+    if (released == pressed.get()) target_.runtime().tap(*released);
+  }
+
+  void draw() {
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetRenderDrawColor(renderer_.get(), kFrameColor.r, kFrameColor.g, kFrameColor.b,
+                           kFrameColor.a);
+    SDL_RenderClear(renderer_.get());
+    painter_->paint(target_.runtime(), extras_,
+                    Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale,
+                             geometry_.originX, geometry_.originY});
+    SDL_RenderPresent(renderer_.get());
+  }
+
+  // The title names the scene on screen.
+  void followScene() {
+    const std::string& scene = target_.runtime().activeSceneName();
+    if (scene == shownScene_) return;
+    shownScene_ = scene;
+    const std::string title = scene.empty() ? options_.title : options_.title + " - " + scene;
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+  }
+
+  PreviewTarget& target_;
+  const WindowOptions& options_;
+  WindowGeometry geometry_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  std::unique_ptr<Painter> painter_;
+  Extras extras_;
+  std::weak_ptr<engine::Object> pressedButton_;
+  AdPress adPress_ = AdPress::None;
+  std::string shownScene_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+WindowGeometry windowGeometry(const WindowOptions& options) {
+  WindowGeometry g;
+  g.scale = options.scale > 0.0f ? options.scale : 1.0f;
+  const int screenWidth = static_cast<int>(std::lround(options.screenWidth * g.scale));
+  const int screenHeight = static_cast<int>(std::lround(options.screenHeight * g.scale));
+  g.originX = kFrameSide;
+  g.originY = kFrameTopBottom;
+  g.width = screenWidth + 2 * kFrameSide;
+  g.height = screenHeight + 2 * kFrameTopBottom;
+  return g;
+}
+
+int runWindow(PreviewTarget& target, const WindowOptions& options) {
+  if (options.screenWidth <= 0 || options.screenHeight <= 0) {
+    std::fprintf(stderr, "preview: the screen size must be positive, not %dx%d\n",
+                 options.screenWidth, options.screenHeight);
+    return 1;
+  }
+  // The software renderer draws this small window easily and needs no GL (none under Xvfb);
+  // SDL_RENDER_DRIVER in the environment still chooses another.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  // The click that focuses the window is a tap as well.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  try {
+    VideoSubsystem video;
+    PreviewWindow window(target, options);
+    window.run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "preview: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace preview

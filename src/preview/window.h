@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/runtime.h"
+#include "preview/extras.h"
+
+namespace preview {
+
+// What the preview window runs: one app process in its simulated world. All calls come from the
+// window's thread, between its frames.
+class PreviewTarget {
+ public:
+  virtual ~PreviewTarget() = default;
+  // The app process on screen.
+  virtual engine::Runtime& runtime() = 0;
+  // Advances the world and the app by one frame, `seconds` of real time after the last one.
+  virtual void frame(double seconds) = 0;
+  // What the world shows over the app now.
+  virtual Extras extras() = 0;
+  // The user pressed the close control of the displayed ad (or the back key while it shows).
+  virtual void tapAdClose() = 0;
+  // The user pressed the displayed ad itself, anywhere but its close control.
+  virtual void tapAd() {}
+  // True once the window should close on its own, e.g. when the app has quit.
+  virtual bool finished() { return runtime().quitRequested(); }
+};
+
+struct WindowOptions {
+  // Where the app's pictures are: `<contentDir>/pictures/<name>.png`.
+  std::filesystem::path contentDir;
+  int screenWidth = 1080;
+  int screenHeight = 2340;
+  // Window pixels per screen pixel.
+  float scale = 0.35f;
+  std::string title = "companion preview";
+};
+
+// Where the app's screen sits in the window: the screen scaled, inside a dark phone frame.
+struct WindowGeometry {
+  int width = 0;
+  int height = 0;
+  int originX = 0;  // the screen's top-left corner in the window
+  int originY = 0;
+  float scale = 1.0f;
+
+  float toScreenX(float windowX) const { return (windowX - static_cast<float>(originX)) / scale; }
+  float toScreenY(float windowY) const { return (windowY - static_cast<float>(originY)) / scale; }
+  float toWindowX(float screenX) const { return static_cast<float>(originX) + screenX * scale; }
+  float toWindowY(float screenY) const { return static_cast<float>(originY) + screenY * scale; }
+};
+WindowGeometry windowGeometry(const WindowOptions& options);
+
+// Opens a phone-shaped window and runs the target in real time at its frame rate (60 by
+// default) until the window is closed or the target is finished. A click taps the button under
+// it (pressed and released on the same button), Escape is the back key, the window's focus is
+// the app's focus; while an ad is displayed the clicks and the back key go to the ad. Returns 0
+// when it ended normally, 1 with a message on standard error when the window cannot be made.
+int runWindow(PreviewTarget& target, const WindowOptions& options);
+
+}  // namespace preview
