@@ -1,0 +1,62 @@
+#include "cli/commands.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli/runner.h"
+#include "cli/script.h"
+#include "cli/world.h"
+
+namespace cli {
+
+namespace {
+
+bool readText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+WorldOptions worldOptions(const std::string& content, const std::string& data, bool editor) {
+  WorldOptions o;
+  o.content = content.empty() ? defaultContentFolder() : content;
+  o.data = data;
+  o.editor = editor;
+  return o;
+}
+
+}  // namespace
+
+std::string defaultContentFolder() {
+  return COMPANION_CONTENT_DIR;
+}
+
+int runCommand(const RunOptions& options) {
+  std::string text = typicalRoadScript();
+  if (!options.script.empty() && !readText(options.script, text)) {
+    std::cerr << "companion: cannot read " << options.script << "\n";
+    return 2;
+  }
+  const Script script = parseScript(text);
+  try {
+    World world(worldOptions(options.content, options.data, options.editor));
+    Runner runner(world, std::cout, std::cerr);
+    if (!options.shots.empty()) {
+      std::string error;
+      if (!installShots(runner, options.shots, error)) {
+        std::cerr << "companion: " << error << "\n";
+        return 2;
+      }
+    }
+    return runner.run(script);
+  } catch (const std::exception& e) {
+    std::cerr << "companion: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,41 @@
+#include <curl/curl.h>
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+
+  CLI::App app{"companion: runs the companion app on a simulated device"};
+  app.require_subcommand(1);
+  cli::RunOptions run;
+  auto* runCommand =
+      app.add_subcommand("run", "run the app headless on virtual time, print the trace");
+  runCommand->add_option("script", run.script, "scenario script (default: the typical road)")
+      ->check(CLI::ExistingFile);
+  runCommand->add_option("--data", run.data, "the device's data folder, kept between runs");
+  runCommand->add_flag("--editor", run.editor, "run as in the development editor");
+  runCommand->add_option("--shots", run.shots, "write a PNG of the screen per shot and scene");
+  runCommand->add_option("--content", run.content, "the app's content folder");
+
+  cli::PreviewOptions preview;
+  auto* previewCommand = app.add_subcommand("preview", "open the app in a phone-shaped window");
+  previewCommand->add_option("script", preview.script, "a script whose settings set up the world")
+      ->check(CLI::ExistingFile);
+  previewCommand->add_option("--data", preview.data, "the device's data folder, kept between runs");
+  previewCommand->add_option("--content", preview.content, "the app's content folder");
+  previewCommand->add_option("--seconds", preview.seconds, "close after this many seconds");
+
+  CLI11_PARSE(app, argc, argv);
+  int code = 0;
+  if (*runCommand) code = cli::runCommand(run);
+  if (*previewCommand) code = cli::previewCommand(preview);
+  curl_global_cleanup();
+  return code;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "cli/script.h"
+#include "cli/world.h"
+
+namespace cli {
+
+// Runs a scenario script against a simulated world, writing the trace to `out` as it happens.
+// Answers the process exit code: 0 when the run completed, 2 on a script error (its message,
+// with the line number, goes to `errors`).
+class Runner {
+ public:
+  using ShotHook = std::function<void(World&, const std::string& name)>;
+
+  Runner(World& world, std::ostream& out, std::ostream& errors);
+
+  // Called for each `shot NAME` and after each scene change, when set.
+  void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
+
+  int run(const Script& script);
+
+ private:
+  bool execute(const Command& c);
+  bool fail(const Command& c, const std::string& message);
+
+  World& world_;
+  std::ostream& out_;
+  std::ostream& errors_;
+  ShotHook shot_;
+};
+
+// The scenario run when no script is given: the app's typical road, from the first start
+// through consent, the tips, the final screen and a rewarded ad to the game's launch.
+const char* typicalRoadScript();
+
+}  // namespace cli

@@ -1,0 +1,124 @@
+#include "cli/ui_query.h"
+
+#include <cstdio>
+
+#include "host/journal.h"
+
+namespace cli {
+
+namespace {
+
+template <class F>
+void eachObject(const engine::Runtime& runtime, F&& f) {
+  std::vector<const engine::Object*> stack;
+  for (auto it = runtime.roots().rbegin(); it != runtime.roots().rend(); ++it) {
+    stack.push_back(it->get());
+  }
+  while (!stack.empty()) {
+    const engine::Object* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed()) continue;
+    if (f(*o)) return;
+    for (std::size_t i = o->childCount(); i-- > 0;)
+      stack.push_back(o->child(i));
+  }
+}
+
+bool argumentMatches(const engine::OperationArgument& bound, const std::string& wanted) {
+  if (const auto* i = std::get_if<int>(&bound)) return std::to_string(*i) == wanted;
+  if (const auto* s = std::get_if<std::string>(&bound)) return *s == wanted;
+  return false;
+}
+
+std::string yesNo(bool b) {
+  return b ? "yes" : "no";
+}
+
+std::string sixDecimals(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6f", static_cast<double>(v));
+  return buffer;
+}
+
+}  // namespace
+
+engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view target,
+                              const std::string* argument) {
+  if (!argument) {
+    if (engine::Object* o = runtime.find(target); o && o->button) return o;
+  }
+  const engine::Object* first = nullptr;
+  const engine::Object* visible = nullptr;
+  eachObject(runtime, [&](const engine::Object& o) {
+    if (!o.button) return false;
+    for (const auto& binding : o.button->onClick) {
+      if (binding.operation != target) continue;
+      if (argument && !argumentMatches(binding.argument, *argument)) continue;
+      if (!first) first = &o;
+      if (o.activeInHierarchy()) {
+        visible = &o;
+        return true;
+      }
+    }
+    return false;
+  });
+  return const_cast<engine::Object*>(visible ? visible : first);
+}
+
+engine::Object* findInspectTarget(const engine::Runtime& runtime, std::string_view target,
+                                  std::string& error) {
+  if (engine::Object* o = runtime.find(target)) return o;
+  const auto dot = target.find('.');
+  if (dot == std::string_view::npos) {
+    error = "no object \"" + std::string(target) + "\"";
+    return nullptr;
+  }
+  const std::string typeName(target.substr(0, dot));
+  const std::string fieldName(target.substr(dot + 1));
+  const engine::ComponentType* type = runtime.registry().find(typeName);
+  if (!type) {
+    error = "no object \"" + std::string(target) + "\" and no component type \"" + typeName + "\"";
+    return nullptr;
+  }
+  const engine::FieldDescription* field = type->field(fieldName);
+  if (!field || !field->target) {
+    error = typeName + " has no reference field \"" + fieldName + "\"";
+    return nullptr;
+  }
+  const engine::Component* component = nullptr;
+  eachObject(runtime, [&](const engine::Object& o) {
+    component = o.component(typeName);
+    return component != nullptr;
+  });
+  if (!component) {
+    error = "no " + typeName + " is loaded";
+    return nullptr;
+  }
+  engine::Object* o = field->target(*component);
+  if (!o) error = typeName + "." + fieldName + " is unset";
+  return o;
+}
+
+std::string describeElement(const engine::Object& o) {
+  std::string s;
+  auto pair = [&](const char* key, const std::string& value) {
+    s += std::string(s.empty() ? "" : " ") + key + "=" + value;
+  };
+  if (o.text) pair("text", host::Journal::quote(o.text->text));
+  if (o.image) {
+    pair("color", host::Journal::quote(engine::toHtmlRgba(o.image->color)));
+    if (!o.image->picture.empty()) pair("picture", host::Journal::quote(o.image->picture.name));
+  }
+  if (o.camera) pair("background", host::Journal::quote(engine::toHtmlRgba(o.camera->background)));
+  pair("shown", yesNo(o.activeSelf()));
+  pair("visible", yesNo(o.activeInHierarchy()));
+  if (o.button) pair("interactable", yesNo(o.button->interactable));
+  if (o.rect) {
+    const auto& r = *o.rect;
+    pair("anchors", "\"" + sixDecimals(r.anchorMin.x) + "," + sixDecimals(r.anchorMin.y) + "," +
+                        sixDecimals(r.anchorMax.x) + "," + sixDecimals(r.anchorMax.y) + "\"");
+  }
+  return s;
+}
+
+}  // namespace cli

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace cli {
+
+// Finds the button a scenario's `tap TARGET [ARG]` means: an object path, or the name of the
+// operation a button is bound to (with ARG, the bound argument, when several share it). Among
+// several matches a visible one wins. nullptr when nothing matches.
+engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view target,
+                              const std::string* argument);
+
+// The element that `inspect TARGET` means: an object path, or "Type.field" for the object that a
+// reference field of the first loaded component of that type refers to. nullptr when none; the
+// reason is in `error`.
+engine::Object* findInspectTarget(const engine::Runtime& runtime, std::string_view target,
+                                  std::string& error);
+
+// The details of a `ui` trace line: the pairs that apply to the object's elements.
+std::string describeElement(const engine::Object& object);
+
+}  // namespace cli

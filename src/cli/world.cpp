@@ -1,0 +1,269 @@
+#include "cli/world.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "ads/all_ads.h"
+#include "ads/register.h"
+#include "app/atad_gm.h"
+#include "app/register.h"
+#include "engagement/register.h"
+#include "engine/event.h"
+#include "guide/register.h"
+#include "host/desktop_device.h"
+#include "host/sim_ad_sdk.h"
+
+namespace cli {
+
+namespace {
+
+std::filesystem::path makeTemporaryDevice() {
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("companion-device-" + std::to_string(seed()) + std::to_string(seed()));
+    if (std::filesystem::create_directory(path)) return path;
+  }
+  throw std::runtime_error("cannot make a temporary device folder");
+}
+
+std::string defaultTimeAnswer(int day) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "2026-06-%02dT12:00:00Z", day);
+  return buffer;
+}
+
+// Writes the app's reward events into the journal, as the first of their subscribers.
+struct RewardWatch {
+  host::Journal* journal = nullptr;
+  void Ok() { journal->record("reward", "ok"); }
+  void No() { journal->record("reward", "no"); }
+};
+
+}  // namespace
+
+struct World::Impl {
+  explicit Impl(WorldOptions o)
+      : options(std::move(o)),
+        temporary(options.data.empty()),
+        deviceFolder(temporary ? makeTemporaryDevice() : options.data),
+        device(setup()),
+        ads(&device.journal()),
+        library(options.content / "scenes", registry) {
+    ads::registerTypes(registry);
+    app::registerTypes(registry);
+    guide::registerTypes(registry);
+    engagement::registerTypes(registry);
+    watch.journal = &device.journal();
+    device.journal().setClock([this] { return now(); });
+    device.android().settings().utcDayOfMonth = deviceDay;
+    applyNetwork();
+  }
+
+  ~Impl() {
+    stop();
+    if (temporary) {
+      std::error_code ignored;
+      std::filesystem::remove_all(deviceFolder, ignored);
+    }
+  }
+
+  host::DeviceSetup setup() {
+    std::filesystem::create_directories(deviceFolder);
+    host::DeviceSetup s;
+    s.deviceFolder = deviceFolder.string();
+    s.assetsFolder = (options.content / "assets").string();
+    s.android.applicationIdentifier = std::string(app::atad_gm::App_identifier);
+    s.android.productName = std::string(app::atad_gm::Product_name);
+    s.android.pluginClassName = std::string(app::atad_gm::Plugin_class);
+    return s;
+  }
+
+  double now() const { return offset + (runtime ? runtime->time() : 0.0); }
+
+  void applyNetwork() {
+    device.setOnline(online);
+    host::SimulatedHttp* http = device.simulatedHttp();
+    const std::string timeAddress = "http://" + std::string(app::atad_gm::Time_service_host) + "/";
+    http->route(timeAddress, timeAnswer ? host::SimulatedAnswer::success(*timeAnswer)
+                                        : host::SimulatedAnswer::connectionError());
+    const std::string probe(app::atad_gm::Probe_url);
+    if (probeStatus == 0) {
+      http->route(probe, host::SimulatedAnswer::connectionError());
+    } else if (probeStatus < 400) {
+      http->route(probe, host::SimulatedAnswer::withStatus(probeStatus, "<html></html>"));
+    } else {
+      http->route(probe, host::SimulatedAnswer::withStatus(probeStatus));
+    }
+    // With no network the ad network cannot fill either; its own settings come back with it.
+    for (auto kind : {platform::AdKind::Interstitial, platform::AdKind::Rewarded}) {
+      const auto& want = adLoads[kind == platform::AdKind::Interstitial ? 0 : 1];
+      if (online && want.outcome == host::AdFillSetting::Outcome::Fill) {
+        ads.setFill(kind, want.seconds);
+      } else {
+        ads.setLoadFailure(kind, want.seconds);
+      }
+    }
+  }
+
+  bool start(std::string& error) {
+    if (runtime) {
+      error = "the app is already running";
+      return false;
+    }
+    engine::RuntimeConfig config;
+    config.platform =
+        options.editor ? engine::RuntimePlatform::Editor : engine::RuntimePlatform::Android;
+    config.seed = options.seed + processes++;
+    runtime = std::make_unique<engine::Runtime>(library, config);
+    device.attach(*runtime, &ads);
+    ads.attach(*runtime);
+    device.journal().setClock([this] { return now(); });
+    ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
+      device.journal().record("overlay", shown ? "shown" : "hidden");
+    });
+    const std::size_t logged = runtime->log().lines().size();
+    if (!runtime->boot()) {
+      const auto& lines = runtime->log().lines();
+      error = lines.size() > logged ? lines.back() : "the first scene failed";
+      stop();
+      return false;
+    }
+    if (ads::AllAds* manager = ads::AllAds::Instance(*runtime)) {
+      manager->RewardCallBackOk.subscribe(engine::Callback::bind<&RewardWatch::Ok>(watch));
+      manager->RewardCallBackNo.subscribe(engine::Callback::bind<&RewardWatch::No>(watch));
+    }
+    return true;
+  }
+
+  void stop() {
+    if (!runtime) return;
+    offset += runtime->time();
+    runtime.reset();
+  }
+
+  void frame(double seconds) {
+    if (!runtime) {
+      offset += seconds;
+      return;
+    }
+    runtime->frame(seconds);
+    if (runtime->quitRequested()) stop();
+  }
+
+  void wait(double seconds) {
+    const int fps = runtime ? std::max(1, runtime->targetFrameRate()) : 60;
+    const double step = 1.0 / fps;
+    const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-6));
+    for (long long i = 0; i < frames; ++i) {
+      if (!runtime) {
+        offset += static_cast<double>(frames - i) * step;
+        return;
+      }
+      frame(step);
+    }
+  }
+
+  WorldOptions options;
+  bool temporary;
+  std::filesystem::path deviceFolder;
+  engine::ComponentRegistry registry;
+  host::DesktopDevice device;
+  host::SimulatedAdSdk ads;
+  engine::SceneLibrary library;
+  RewardWatch watch;
+  std::unique_ptr<engine::Runtime> runtime;
+  double offset = 0.0;
+  std::uint64_t processes = 0;
+
+  bool online = true;
+  std::optional<std::string> timeAnswer = defaultTimeAnswer(15);
+  int probeStatus = 200;
+  int deviceDay = 15;
+  host::AdFillSetting adLoads[2];
+};
+
+World::World(WorldOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+World::~World() = default;
+
+host::Journal& World::journal() {
+  return impl_->device.journal();
+}
+host::DesktopDevice& World::device() {
+  return impl_->device;
+}
+host::SimulatedAdSdk& World::ads() {
+  return impl_->ads;
+}
+const std::filesystem::path& World::content() const {
+  return impl_->options.content;
+}
+
+void World::setNetwork(bool online) {
+  impl_->online = online;
+  impl_->applyNetwork();
+}
+void World::setTimeService(std::optional<std::string> answer) {
+  impl_->timeAnswer = std::move(answer);
+  impl_->applyNetwork();
+}
+void World::setProbe(int status) {
+  impl_->probeStatus = status;
+  impl_->applyNetwork();
+}
+void World::setDeviceDay(int day) {
+  impl_->deviceDay = day;
+  impl_->device.android().settings().utcDayOfMonth = day;
+}
+void World::setAdLoads(platform::AdKind kind, bool fill, double seconds) {
+  auto& s = impl_->adLoads[kind == platform::AdKind::Interstitial ? 0 : 1];
+  s.outcome = fill ? host::AdFillSetting::Outcome::Fill : host::AdFillSetting::Outcome::Fail;
+  s.seconds = seconds;
+  impl_->applyNetwork();
+}
+void World::setAdInit(double seconds) {
+  impl_->ads.setInitDelay(seconds);
+}
+void World::setViewerWatches(bool watches) {
+  impl_->ads.setViewer(watches ? host::AdViewer::Watch : host::AdViewer::CloseEarly);
+}
+void World::setPackageInstalled(const std::string& package, bool installed) {
+  auto& packages = impl_->device.android().settings().installedPackages;
+  if (installed) {
+    packages.emplace(package, package + ".MainActivity");
+  } else {
+    packages.erase(package);
+  }
+}
+void World::setPluginPresent(bool present) {
+  impl_->device.android().settings().pluginPresent = present;
+}
+void World::setScreen(int width, int height, platform::ScreenRect safeArea) {
+  impl_->device.screen().setSize(width, height);
+  impl_->device.screen().setSafeArea(safeArea);
+}
+
+bool World::start(std::string& error) {
+  return impl_->start(error);
+}
+void World::stop() {
+  impl_->stop();
+}
+bool World::running() const {
+  return impl_->runtime != nullptr;
+}
+engine::Runtime* World::runtime() {
+  return impl_->runtime.get();
+}
+void World::wait(double seconds) {
+  impl_->wait(seconds);
+}
+void World::frame(double seconds) {
+  impl_->frame(seconds);
+}
+double World::now() const {
+  return impl_->now();
+}
+
+}  // namespace cli

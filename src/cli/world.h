@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/runtime.h"
+#include "host/journal.h"
+#include "platform/ad_sdk.h"
+#include "platform/screen.h"
+
+namespace host {
+class DesktopDevice;
+class SimulatedAdSdk;
+}  // namespace host
+
+namespace cli {
+
+struct WorldOptions {
+  // The app's content: scenes/, assets/ (the packed assets) and pictures/.
+  std::filesystem::path content;
+  // The device's data (preferences and persistent data folder); empty for a fresh temporary
+  // device that is removed with the world.
+  std::filesystem::path data;
+  bool editor = false;
+  std::uint64_t seed = 1;
+};
+
+// The whole simulated world of one device: its services, the network it sees, the ad network,
+// and the app process running on it. A process can be stopped and started again on the same
+// device; the scenario clock runs on across processes.
+class World {
+ public:
+  explicit World(WorldOptions options);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  host::Journal& journal();
+  host::DesktopDevice& device();
+  host::SimulatedAdSdk& ads();
+  const std::filesystem::path& content() const;
+
+  // --- Settings of the simulated world; they take effect at once. ---
+  void setNetwork(bool online);
+  // The time service's answer, or nullopt for a failing service.
+  void setTimeService(std::optional<std::string> answer);
+  // The probe's answer: an HTTP status, or 0 for a connection error.
+  void setProbe(int status);
+  void setDeviceDay(int day);
+  void setAdLoads(platform::AdKind kind, bool fill, double seconds);
+  void setAdInit(double seconds);
+  void setViewerWatches(bool watches);
+  void setPackageInstalled(const std::string& package, bool installed);
+  void setPluginPresent(bool present);
+  void setScreen(int width, int height, platform::ScreenRect safeArea);
+
+  // --- The app process. ---
+  // Launches the app; false with the reason when it is running already or its first scene fails.
+  bool start(std::string& error);
+  void stop();
+  bool running() const;
+  // The running process, or nullptr.
+  engine::Runtime* runtime();
+  // Runs the app's frame loop for `seconds` of app time (time passes also with no app running).
+  void wait(double seconds);
+  // One frame of `seconds`, for a real-time host.
+  void frame(double seconds);
+  // Scenario seconds since the world was made.
+  double now() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cli
