@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "cli/typical_road.h"
 #include "cli/ui_query.h"
 #include "host/journal.h"
 
@@ -108,26 +109,7 @@ bool Runner::execute(const Command& c) {
 }
 
 const char* typicalRoadScript() {
-  return R"(# The typical road of a first start.
-start
-wait 5                 # the ad SDK starts, an interstitial loads, the loading screen leaves
-tap Gdprok             # consent
-wait 7                 # the interstitial shows and closes
-tap NextButton
-wait 1
-tap NextButton
-wait 1
-tap NextButton         # the third page turn asks for an interstitial
-wait 7
-tap NextButton
-wait 1
-tap NextButton         # the last tip leads to the final screen
-wait 1
-tap Play               # a rewarded ad in front of the launch
-wait 35
-tap YesRunRoblox
-wait 1
-)";
+  return kTypicalRoad;
 }
 
 }  // namespace cli

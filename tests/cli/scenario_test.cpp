@@ -1,0 +1,191 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Trace {
+  int exitCode = -1;
+  std::string out;
+  std::vector<std::string> lines;
+  std::string err;
+
+  // The lines whose text after the time starts with `prefix`.
+  std::vector<std::string> starting(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const auto& l : lines) {
+      const auto space = l.find(' ');
+      if (space != std::string::npos && l.compare(space + 1, prefix.size(), prefix) == 0) {
+        found.push_back(l.substr(space + 1));
+      }
+    }
+    return found;
+  }
+  bool has(const std::string& prefix) const { return !starting(prefix).empty(); }
+  // The time of the first line starting with `prefix`, or -1.
+  double timeOf(const std::string& prefix) const {
+    for (const auto& l : lines) {
+      const auto space = l.find(' ');
+      if (space != std::string::npos && l.compare(space + 1, prefix.size(), prefix) == 0) {
+        return std::stod(l.substr(0, space));
+      }
+    }
+    return -1;
+  }
+};
+
+std::string source(const std::string& relative) {
+  return std::string(std::getenv("COMPANION_SOURCE_DIR")) + "/" + relative;
+}
+
+Trace companion(const std::string& args) {
+  const std::string errFile = std::filesystem::temp_directory_path() /
+                              ("companion-err-" + std::to_string(std::random_device()()));
+  Trace run;
+  FILE* pipe = popen((std::string(COMPANION_BINARY) + " " + args + " 2>" + errFile).c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe))
+    run.out += buffer.data();
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  std::stringstream s;
+  s << err.rdbuf();
+  run.err = s.str();
+  std::filesystem::remove(errFile);
+  std::istringstream lines(run.out);
+  for (std::string l; std::getline(lines, l);)
+    run.lines.push_back(l);
+  return run;
+}
+
+Trace scenario(const std::string& name, const std::string& extra = "") {
+  return companion("run " + source("scenarios/" + name + ".txt") + " " + extra);
+}
+
+const char* kLaunch =
+    "intent action=\"android.intent.action.VIEW\" data=\"robloxmobile://placeID=8251937406\" "
+    "component=\"com.roblox.client/com.roblox.client.ActivityProtocolLaunch\"";
+
+TEST(Scenario, TypicalRoadFromFirstStartToTheLaunch) {
+  const Trace run = scenario("typical-road");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const char* inOrder[] = {"scene Loading",
+                           "pref color=#",
+                           "ad-load interstitial",
+                           "scene GdprUpdated",
+                           "pref GDPRKEYBEN=1",
+                           "scene RobloxGuide0",
+                           "ad-show interstitial",
+                           "ui RobloxGuideContoller.tip text=\"Skyline Tycoon 2Tip 1\"",
+                           "scene RobloxFinal",
+                           "ad-show rewarded",
+                           "reward ok",
+                           kLaunch};
+  double last = 0;
+  for (const char* step : inOrder) {
+    const double t = run.timeOf(step);
+    ASSERT_GE(t, last) << step << "\n" << run.out;
+    last = t;
+  }
+  EXPECT_EQ(run.starting("reward").size(), 1u);
+  EXPECT_EQ(run.starting("intent").size(), 1u);
+  // The built-in scenario is this same road.
+  EXPECT_EQ(companion("run").out, run.out);
+}
+
+TEST(Scenario, SecondStartRestoresTheColourAndSkipsConsent) {
+  const Trace run = scenario("second-start");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.starting("pref color=").size(), 1u);
+  EXPECT_EQ(run.starting("scene GdprUpdated").size(), 1u);
+  const auto panels = run.starting("ui Canvas/SafePanel/TopPanel");
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0], panels[1]);
+  EXPECT_EQ(run.starting("scene RobloxGuide0").size(), 2u);
+}
+
+TEST(Scenario, DataFolderIsKeptBetweenRuns) {
+  const auto data = std::filesystem::temp_directory_path() /
+                    ("companion-data-" + std::to_string(std::random_device()()));
+  const std::string script = std::filesystem::temp_directory_path() / "companion-consent.txt";
+  std::ofstream(script) << "start\nwait 5\ntap Gdprok\nwait 1\n";
+  ASSERT_EQ(companion("run " + script + " --data " + data.string()).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(data));
+  const Trace second = companion("run " + script + " --data " + data.string());
+  EXPECT_FALSE(second.has("scene GdprUpdated"));
+  EXPECT_EQ(second.exitCode, 2);  // no consent screen to tap this time
+  EXPECT_THAT(second.err, testing::HasSubstr("line 3: tap: no control matches \"Gdprok\""));
+  std::filesystem::remove_all(data);
+  std::filesystem::remove(script);
+}
+
+TEST(Scenario, OfflineStartLeavesAfterThirteenSeconds) {
+  const Trace run = scenario("offline-start");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NEAR(run.timeOf("scene GdprUpdated"), 13.0, 0.05);
+  EXPECT_FALSE(run.has("ad-show"));
+}
+
+TEST(Scenario, PlayWithoutARewardedAdOpensTheConsentWindow) {
+  const Trace run = scenario("play-without-ad");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(run.has("ad-show rewarded"));
+  EXPECT_FALSE(run.has("reward"));
+  EXPECT_TRUE(run.has("ui RobloxFinal.ConsentWindow color=\"#000000B4\" shown=yes")) << run.out;
+  EXPECT_TRUE(run.has(kLaunch));
+}
+
+TEST(Scenario, MissingClientStartsNothing) {
+  const Trace run = scenario("client-missing");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(run.has("intent"));
+  EXPECT_EQ(run.starting("log").back().find("log RobloxFinal"), 0u) << run.out;
+}
+
+TEST(Scenario, FiveStarsOpenTheStorePage) {
+  const Trace run = scenario("five-stars");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.has("uri \"market://details?id=com.companion.skylineguide\""));
+  const auto panel = run.starting("ui RateUs/Dialog/Panel ");
+  ASSERT_EQ(panel.size(), 2u);
+  EXPECT_THAT(panel[0], testing::HasSubstr("shown=yes"));
+  EXPECT_THAT(panel[1], testing::HasSubstr("shown=no"));
+}
+
+TEST(Scenario, ShareOncePerFocusReturn) {
+  const Trace run = scenario("share");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.starting("intent action=\"android.intent.action.SEND\"").size(), 2u);
+  const Trace editor = scenario("share", "--editor");
+  EXPECT_FALSE(editor.has("intent"));
+}
+
+TEST(Scenario, ModInstallCopiesThePackedModAndCallsThePlugin) {
+  const Trace run = scenario("mod-install");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto size = std::filesystem::file_size(source("content/assets/SkyIsland.zip"));
+  EXPECT_TRUE(run.has("file SkyIsland.zip " + std::to_string(size))) << run.out;
+  EXPECT_TRUE(run.has("plugin InstallMod \"")) << run.out;
+}
+
+TEST(Scenario, ScriptErrorsStopWithExitCodeTwoAndTheLine) {
+  const std::string script = std::filesystem::temp_directory_path() / "companion-bad.txt";
+  std::ofstream(script) << "start\nwait 1\nfly\n";
+  Trace run = companion("run " + script);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.err, testing::HasSubstr("line 3: unknown command \"fly\""));
+  EXPECT_TRUE(run.out.empty());  // checked before anything runs
+  std::filesystem::remove(script);
+}
+
+}  // namespace
