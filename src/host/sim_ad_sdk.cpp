@@ -1,0 +1,271 @@
+#include "host/sim_ad_sdk.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/runtime.h"
+#include "host/journal.h"
+
+namespace host {
+
+namespace {
+
+// Events are due when the clock has reached their time, within the rounding of summed frame
+// steps.
+constexpr double kTimeTolerance = 1e-9;
+
+std::optional<double> parseSeconds(const std::string& word) {
+  if (word.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(word.c_str(), &end);
+  if (end != word.c_str() + word.size() || !(value >= 0.0) || value > 1e6) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+SimulatedAdSdk::SimulatedAdSdk(Journal* journal) : journal_(journal) {}
+
+SimulatedAdSdk::~SimulatedAdSdk() = default;
+
+void SimulatedAdSdk::attach(engine::Runtime& runtime) {
+  initializedEvent_ = {};
+  for (auto& kind : kinds_) {
+    kind.loaded.clear();
+    kind.events = {};
+  }
+  sdkKey_.clear();
+  userId_.clear();
+  initialized_ = false;
+  initializeTimes_.clear();
+  showing_.reset();
+  queue_.clear();
+
+  clock_ = [&runtime] { return runtime.time(); };
+  const std::uint64_t generation = ++*attachment_;
+  std::weak_ptr<std::uint64_t> attachment = attachment_;
+  runtime.addFrameHook([this, attachment, generation] {
+    const auto current = attachment.lock();
+    if (current && *current == generation) poll();
+  });
+}
+
+double SimulatedAdSdk::now() const {
+  return clock_ ? clock_() : 0.0;
+}
+
+void SimulatedAdSdk::at(double time, std::function<void()> action) {
+  queue_.emplace(std::make_pair(time, nextOrder_++), std::move(action));
+}
+
+void SimulatedAdSdk::poll() {
+  if (queue_.empty()) return;
+  const double time = now() + kTimeTolerance;
+  // Events that the delivered ones schedule wait for the next poll, even when already due.
+  const std::uint64_t limit = nextOrder_;
+  for (auto it = queue_.begin(); it != queue_.end() && it->first.first <= time;) {
+    if (it->first.second >= limit) {
+      ++it;
+      continue;
+    }
+    auto action = std::move(it->second);
+    queue_.erase(it);
+    action();
+    // The action may have scheduled or (through attach) dropped events: start over.
+    it = queue_.begin();
+  }
+}
+
+// --- Settings --------------------------------------------------------------------------------
+
+void SimulatedAdSdk::setFill(platform::AdKind kind, double seconds) {
+  kinds_[index(kind)].fill = {AdFillSetting::Outcome::Fill, seconds};
+}
+
+void SimulatedAdSdk::setLoadFailure(platform::AdKind kind, double seconds) {
+  kinds_[index(kind)].fill = {AdFillSetting::Outcome::Fail, seconds};
+}
+
+void SimulatedAdSdk::setDisplayFailure(platform::AdKind kind, bool failing) {
+  kinds_[index(kind)].displayFailure = failing;
+}
+
+std::string SimulatedAdSdk::configure(std::string_view setting) {
+  std::istringstream in{std::string(setting)};
+  std::vector<std::string> words;
+  for (std::string w; in >> w;)
+    words.push_back(w);
+  const std::string usage =
+      "expected \"init S\", \"interstitial|rewarded fill|fail S\", \"interstitial|rewarded "
+      "display ok|fail\" or \"viewer watch|close-early\"";
+  if (words.size() == 2 && words[0] == "init") {
+    const auto seconds = parseSeconds(words[1]);
+    if (!seconds) return "ads init: \"" + words[1] + "\" is not a number of seconds";
+    setInitDelay(*seconds);
+    return {};
+  }
+  if (words.size() == 2 && words[0] == "viewer") {
+    if (words[1] == "watch") {
+      setViewer(AdViewer::Watch);
+    } else if (words[1] == "close-early") {
+      setViewer(AdViewer::CloseEarly);
+    } else {
+      return "viewer: \"" + words[1] + "\" is neither watch nor close-early";
+    }
+    return {};
+  }
+  if (words.size() == 3 && (words[0] == "interstitial" || words[0] == "rewarded")) {
+    const auto kind =
+        words[0] == "interstitial" ? platform::AdKind::Interstitial : platform::AdKind::Rewarded;
+    if (words[1] == "display") {
+      if (words[2] != "ok" && words[2] != "fail") {
+        return "ads " + words[0] + " display: \"" + words[2] + "\" is neither ok nor fail";
+      }
+      setDisplayFailure(kind, words[2] == "fail");
+      return {};
+    }
+    if (words[1] == "fill" || words[1] == "fail") {
+      const auto seconds = parseSeconds(words[2]);
+      if (!seconds) return "ads " + words[0] + ": \"" + words[2] + "\" is not a number of seconds";
+      if (words[1] == "fill") {
+        setFill(kind, *seconds);
+      } else {
+        setLoadFailure(kind, *seconds);
+      }
+      return {};
+    }
+  }
+  return "ads: cannot read \"" + std::string(setting) + "\": " + usage;
+}
+
+// --- The SDK ---------------------------------------------------------------------------------
+
+void SimulatedAdSdk::initialize() {
+  initializeTimes_.push_back(now());
+  at(now() + initDelay_, [this] {
+    initialized_ = true;
+    initializedEvent_.raise(platform::SdkConfiguration{"US"});
+  });
+}
+
+platform::AdInfo SimulatedAdSdk::info(const std::string& unit) const {
+  return platform::AdInfo{unit, "simulated", 0.002};
+}
+
+void SimulatedAdSdk::record(const char* kind, platform::AdKind adKind, const std::string& unit) {
+  if (journal_) journal_->record(kind, std::string(platform::adKindName(adKind)) + " " + unit);
+}
+
+void SimulatedAdSdk::load(platform::AdKind kind, const std::string& unit) {
+  record("ad-load", kind, unit);
+  const AdFillSetting setting = kinds_[index(kind)].fill;
+  const bool ready = initialized_;
+  at(now() + setting.seconds, [this, kind, unit, setting, ready] {
+    KindState& state = kinds_[index(kind)];
+    if (!ready) {
+      state.events.loadFailed.raise(unit, platform::AdError{-5601, "SDK not initialised"});
+    } else if (setting.outcome == AdFillSetting::Outcome::Fail) {
+      state.events.loadFailed.raise(unit, platform::AdError{204, "No fill"});
+    } else {
+      state.loaded.insert(unit);
+      state.events.loaded.raise(unit, info(unit));
+    }
+  });
+}
+
+bool SimulatedAdSdk::isReady(platform::AdKind kind, const std::string& unit) {
+  return kinds_[index(kind)].loaded.count(unit) != 0;
+}
+
+void SimulatedAdSdk::failDisplay(platform::AdKind kind, const std::string& unit,
+                                 std::string reason) {
+  at(now(), [this, kind, unit, reason = std::move(reason)] {
+    kinds_[index(kind)].events.displayFailed.raise(unit, platform::AdError{-23, reason},
+                                                   info(unit));
+  });
+}
+
+void SimulatedAdSdk::show(platform::AdKind kind, const std::string& unit,
+                          const std::optional<std::string>& /*placement*/,
+                          const std::optional<std::string>& /*customData*/) {
+  record("ad-show", kind, unit);
+  KindState& state = kinds_[index(kind)];
+  const bool loaded = state.loaded.erase(unit) != 0;
+  if (!loaded) return failDisplay(kind, unit, "ad not ready");
+  if (state.displayFailure) return failDisplay(kind, unit, "display failed");
+  if (showing_) return failDisplay(kind, unit, "another ad is on screen");
+
+  const double start = now();
+  Showing showing;
+  showing.id = nextShowing_++;
+  showing.kind = kind;
+  showing.unit = unit;
+  showing.rewardAt = start + rewardSeconds_;
+  showing_ = showing;
+  const std::uint64_t id = showing.id;
+
+  at(start, [this, kind, unit] {
+    KindState& s = kinds_[index(kind)];
+    s.events.displayed.raise(unit, info(unit));
+    if (kind == platform::AdKind::Rewarded) s.events.revenuePaid.raise(unit, info(unit));
+  });
+  if (kind == platform::AdKind::Interstitial) {
+    at(start + interstitialSeconds_, [this, id] { close(id); });
+  } else if (viewer_ == AdViewer::Watch) {
+    at(start + rewardSeconds_, [this, id] { grantReward(id); });
+    at(start + rewardSeconds_ + closeAfterRewardSeconds_, [this, id] { close(id); });
+  } else {
+    at(start + closeEarlySeconds_, [this, id] { close(id); });
+  }
+}
+
+bool SimulatedAdSdk::current(std::uint64_t showing) const {
+  return showing_ && showing_->id == showing && !showing_->closing;
+}
+
+void SimulatedAdSdk::grantReward(std::uint64_t showing) {
+  if (!current(showing) || showing_->rewarded) return;
+  showing_->rewarded = true;
+  const std::string unit = showing_->unit;
+  kinds_[index(platform::AdKind::Rewarded)].events.rewardReceived.raise(
+      unit, platform::AdReward{"reward", 1}, info(unit));
+}
+
+void SimulatedAdSdk::close(std::uint64_t showing) {
+  if (!showing_ || showing_->id != showing) return;
+  const platform::AdKind kind = showing_->kind;
+  const std::string unit = showing_->unit;
+  showing_.reset();
+  kinds_[index(kind)].events.hidden.raise(unit, info(unit));
+}
+
+std::optional<DisplayedAd> SimulatedAdSdk::displayed() const {
+  if (!showing_ || showing_->closing) return std::nullopt;
+  DisplayedAd ad;
+  ad.kind = showing_->kind;
+  ad.unit = showing_->unit;
+  if (ad.kind == platform::AdKind::Rewarded && !showing_->rewarded) {
+    ad.secondsToReward = std::max(0.0, showing_->rewardAt - now());
+  }
+  ad.closable = ad.kind == platform::AdKind::Interstitial || showing_->rewarded;
+  return ad;
+}
+
+bool SimulatedAdSdk::closeDisplayed() {
+  if (!showing_ || showing_->closing) return false;
+  showing_->closing = true;
+  const std::uint64_t id = showing_->id;
+  at(now(), [this, id] { close(id); });
+  return true;
+}
+
+bool SimulatedAdSdk::clickDisplayed() {
+  if (!showing_ || showing_->closing) return false;
+  const platform::AdKind kind = showing_->kind;
+  const std::string unit = showing_->unit;
+  at(now(), [this, kind, unit] { kinds_[index(kind)].events.clicked.raise(unit, info(unit)); });
+  return true;
+}
+
+}  // namespace host

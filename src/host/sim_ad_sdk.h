@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/ad_sdk.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace host {
+
+class Journal;
+
+// How the simulated network answers a load request of one ad kind.
+struct AdFillSetting {
+  enum class Outcome { Fill, Fail };
+  Outcome outcome = Outcome::Fill;
+  double seconds = 1.0;  // latency of the answer
+};
+
+// What the simulated viewer does with a rewarded ad.
+enum class AdViewer {
+  Watch,       // watches to the reward, then closes the ad
+  CloseEarly,  // closes the ad before its reward
+};
+
+// The ad on screen, for a preview window to draw.
+struct DisplayedAd {
+  platform::AdKind kind = platform::AdKind::Interstitial;
+  std::string unit;
+  // Seconds until a rewarded ad grants its reward; 0 for an interstitial or once granted.
+  double secondsToReward = 0.0;
+  // Closing now loses nothing: an interstitial, or a rewarded ad whose reward was granted.
+  bool closable = false;
+};
+
+// A simulated ad-mediation network on the runtime's clock. Every event is delivered at the start
+// of a frame (a frame hook of the attached runtime), never inside the call that caused it, so the
+// logic always hears of it on the main thread. The event contract:
+//   - initialize(): `initialized` after the init delay;
+//   - load(): exactly one loaded or load-failed event per request, after the kind's latency; a
+//     load before the SDK is initialised fails;
+//   - show() of a loaded unit while no other ad is on screen: displayed (rewarded: then revenue
+//     paid) in the next frame; an interstitial is closed by the viewer after a few seconds; a
+//     rewarded ad either grants its reward and is closed a second later (Watch) or is closed
+//     early without one (CloseEarly); hidden always comes last and the reward always before it;
+//   - show() that cannot be served (display failure switched on, unit not loaded, another ad on
+//     screen): display-failed in the next frame. A show uses up the loaded ad either way.
+// Each load and show call is recorded in the journal ("ad-load" / "ad-show", detail "KIND UNIT").
+// The SDK key is kept but never recorded or shown.
+//
+// Settings (fill, viewer, delays, display failure) may change at any time; a load answers as the
+// fill setting stood when it was requested, a showing follows the viewer setting at its start.
+class SimulatedAdSdk : public platform::AdSdk {
+ public:
+  explicit SimulatedAdSdk(Journal* journal = nullptr);
+  ~SimulatedAdSdk() override;
+  SimulatedAdSdk(const SimulatedAdSdk&) = delete;
+  SimulatedAdSdk& operator=(const SimulatedAdSdk&) = delete;
+
+  // Starts serving a new app process in `runtime`: the SDK state of the previous process (its
+  // initialisation, loaded ads, events in flight, the ad on screen, the subscribers) is dropped;
+  // the settings stay. Events are delivered by a frame hook of `runtime`, which does nothing once
+  // this SDK is gone or attached elsewhere.
+  void attach(engine::Runtime& runtime);
+  // Delivers the events that are due. The frame hook calls it; a host without a runtime may too.
+  void poll();
+
+  // --- Settings of the simulated network and viewer ---
+  void setInitDelay(double seconds) { initDelay_ = seconds; }
+  void setFill(platform::AdKind kind, double seconds);
+  void setLoadFailure(platform::AdKind kind, double seconds);
+  // While on, every show of that kind fails to display.
+  void setDisplayFailure(platform::AdKind kind, bool failing);
+  void setViewer(AdViewer viewer) { viewer_ = viewer; }
+  void setInterstitialSeconds(double seconds) { interstitialSeconds_ = seconds; }
+  void setRewardSeconds(double seconds) { rewardSeconds_ = seconds; }
+  void setCloseEarlySeconds(double seconds) { closeEarlySeconds_ = seconds; }
+  // Applies one scripted setting; answers an error text, empty on success. Forms:
+  //   "init S" | "interstitial|rewarded fill S" | "interstitial|rewarded fail S" |
+  //   "interstitial|rewarded display ok|fail" | "viewer watch|close-early"
+  std::string configure(std::string_view setting);
+
+  const AdFillSetting& fill(platform::AdKind kind) const { return kinds_[index(kind)].fill; }
+  AdViewer viewer() const { return viewer_; }
+  double initDelay() const { return initDelay_; }
+
+  // --- What a viewer sees and does ---
+  std::optional<DisplayedAd> displayed() const;
+  // The viewer taps the ad's close button: the ad is hidden at the start of the next frame, a
+  // rewarded ad without its reward unless it was granted already. False when no ad is on screen.
+  bool closeDisplayed();
+  // The viewer taps the ad itself: a clicked event. False when no ad is on screen.
+  bool clickDisplayed();
+
+  // --- Observation for tests ---
+  const std::vector<double>& initializeTimes() const { return initializeTimes_; }
+  bool isInitialized() const { return initialized_; }
+  bool hasSdkKey() const { return !sdkKey_.empty(); }
+  bool sdkKeyIs(std::string_view key) const { return sdkKey_ == key; }
+  const std::string& userId() const { return userId_; }
+  std::size_t pendingEvents() const { return queue_.size(); }
+
+  // --- platform::AdSdk ---
+  platform::SdkEvent<const platform::SdkConfiguration&>& initialized() override {
+    return initializedEvent_;
+  }
+  void setSdkKey(const std::string& key) override { sdkKey_ = key; }
+  void setUserId(const std::string& userId) override { userId_ = userId; }
+  void initialize() override;
+  platform::AdEvents& events(platform::AdKind kind) override { return kinds_[index(kind)].events; }
+  void load(platform::AdKind kind, const std::string& unit) override;
+  bool isReady(platform::AdKind kind, const std::string& unit) override;
+  void show(platform::AdKind kind, const std::string& unit,
+            const std::optional<std::string>& placement,
+            const std::optional<std::string>& customData) override;
+
+ private:
+  struct KindState {
+    AdFillSetting fill;
+    bool displayFailure = false;
+    std::set<std::string> loaded;
+    platform::AdEvents events;
+  };
+  struct Showing {
+    std::uint64_t id = 0;
+    platform::AdKind kind = platform::AdKind::Interstitial;
+    std::string unit;
+    double rewardAt = 0.0;
+    bool rewarded = false;
+    bool closing = false;
+  };
+
+  static std::size_t index(platform::AdKind kind) {
+    return kind == platform::AdKind::Interstitial ? 0 : 1;
+  }
+  double now() const;
+  // Runs `action` at the first poll at or after `time`, after everything scheduled before it.
+  void at(double time, std::function<void()> action);
+  void failDisplay(platform::AdKind kind, const std::string& unit, std::string reason);
+  void grantReward(std::uint64_t showing);
+  void close(std::uint64_t showing);
+  bool current(std::uint64_t showing) const;
+  void record(const char* kind, platform::AdKind adKind, const std::string& unit);
+  platform::AdInfo info(const std::string& unit) const;
+
+  Journal* journal_;
+  std::function<double()> clock_;
+  std::shared_ptr<std::uint64_t> attachment_ = std::make_shared<std::uint64_t>(0);
+
+  double initDelay_ = 1.0;
+  double interstitialSeconds_ = 5.0;
+  double rewardSeconds_ = 5.0;
+  double closeAfterRewardSeconds_ = 1.0;
+  double closeEarlySeconds_ = 2.0;
+  AdViewer viewer_ = AdViewer::Watch;
+
+  platform::SdkEvent<const platform::SdkConfiguration&> initializedEvent_;
+  KindState kinds_[2];
+  std::string sdkKey_;
+  std::string userId_;
+  bool initialized_ = false;
+  std::vector<double> initializeTimes_;
+  std::optional<Showing> showing_;
+  std::uint64_t nextShowing_ = 1;
+
+  // Due events by (time, order of scheduling).
+  std::map<std::pair<double, std::uint64_t>, std::function<void()>> queue_;
+  std::uint64_t nextOrder_ = 0;
+};
+
+}  // namespace host
