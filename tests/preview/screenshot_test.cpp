@@ -1,0 +1,283 @@
+#include "preview/screenshotter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "pixels.h"
+#include "preview/hit_test.h"
+#include "preview/layout.h"
+#include "support/scene_folder.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+using preview::ScreenRect;
+using previewtest::Ink;
+using previewtest::inkIn;
+using previewtest::pixelAt;
+using previewtest::Rgb;
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 480;
+
+struct FreeSurface {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Shot = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+// A page of the guide as a maker lays it out: a camera, a light panel on the lower half and a
+// title on the panel.
+std::string page(const std::string& background, const std::string& title) {
+  return R"([{"name": "Cam", "camera": {"background": ")" + background + R"("}},
+    {"name": "Canvas", "children": [
+      {"name": "Panel", "image": {"color": "#F0F0F0FF"},
+       "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.5]}},
+      {"name": "Title", "text": {"text": ")" +
+         title + R"(", "color": "#000000FF", "fontSize": 32},
+       "rect": {"anchorMin": [0, 0.25], "anchorMax": [1, 0.25],
+                "offsetMin": [0, -30], "offsetMax": [0, 30]}}]}])";
+}
+
+class Screenshots : public testing::Test {
+ protected:
+  Screenshots() {
+    std::filesystem::create_directories(content.path() / "pictures");
+    // A solid red picture.
+    Shot red(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    IMG_SavePNG(red.get(), (content.path() / "pictures" / "red.png").c_str());
+  }
+
+  engine::Runtime& start(const std::string& objects) {
+    app.scenes.scene("S", objects);
+    return app.start("S");
+  }
+  Shot shoot(const preview::Extras& extras = {}) {
+    return Shot(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&shots.render(*app, extras))));
+  }
+  ScreenRect rectOf(const char* path) {
+    return preview::screenRectOf(*app->find(path), kWidth, kHeight);
+  }
+
+  testsupport::SceneFolder content;
+  testsupport::TestRuntime app;
+  preview::Screenshotter shots{content.path(), kWidth, kHeight};
+};
+
+TEST_F(Screenshots, TwoPagesDifferExactlyWhereTheirBackgroundAndTitleDiffer) {
+  testsupport::TestRuntime other;
+  app.scenes.scene("A", page("#204080FF", "Tip one"));
+  app.start("A");
+  other.scenes.scene("B", page("#802040FF", "Tip two"));
+  other.start("B");
+  const Shot a = shoot();
+  const Shot b(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&shots.render(*other, {}))));
+  const ScreenRect title = rectOf("Canvas/Title");
+
+  EXPECT_EQ(pixelAt(*a, 120, 60), (Rgb{0x20, 0x40, 0x80}));
+  EXPECT_EQ(pixelAt(*b, 120, 60), (Rgb{0x80, 0x20, 0x40}));
+  EXPECT_EQ(pixelAt(*a, 5, 470), (Rgb{0xF0, 0xF0, 0xF0}));
+  int backgroundDiffers = 0, titleDiffers = 0, elsewhere = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (pixelAt(*a, x, y) == pixelAt(*b, x, y)) continue;
+      if (y < kHeight / 2) {
+        ++backgroundDiffers;
+      } else if (title.contains(static_cast<float>(x), static_cast<float>(y))) {
+        ++titleDiffers;
+      } else {
+        ++elsewhere;
+      }
+    }
+  }
+  EXPECT_EQ(backgroundDiffers, kWidth * kHeight / 2);
+  EXPECT_GT(titleDiffers, 20);
+  EXPECT_EQ(elsewhere, 0);
+  // Both titles are drawn, in black on the panel.
+  EXPECT_GT(inkIn(*a, title, Rgb{0xF0, 0xF0, 0xF0}).count, 50);
+  EXPECT_GT(inkIn(*b, title, Rgb{0xF0, 0xF0, 0xF0}).count, 50);
+}
+
+TEST_F(Screenshots, ImagesPicturesHiddenAndDisabledButtonsAndDrawingOrder) {
+  start(R"([{"name": "Cam", "camera": {"background": "#204080FF"}},
+    {"name": "NotTheCamera", "camera": {"background": "#FFFFFFFF"}},
+    {"name": "C", "children": [
+      {"name": "Picture", "image": {"color": "#FFFFFFFF", "picture": "red"},
+       "rect": {"anchorMin": [0, 0.8], "anchorMax": [0.5, 1]}},
+      {"name": "Tinted", "image": {"color": "#808080FF", "picture": "red"},
+       "rect": {"anchorMin": [0.5, 0.8], "anchorMax": [1, 1]}},
+      {"name": "Missing", "image": {"color": "#00FF00FF", "picture": "nope"},
+       "rect": {"anchorMin": [0, 0.6], "anchorMax": [0.5, 0.8]}},
+      {"name": "Hidden", "active": false, "image": {"color": "#FFFF00FF"},
+       "rect": {"anchorMin": [0.5, 0.6], "anchorMax": [1, 0.8]}},
+      {"name": "On", "button": {"interactable": true}, "image": {"color": "#FFFFFFFF"},
+       "rect": {"anchorMin": [0, 0.4], "anchorMax": [0.5, 0.6]}},
+      {"name": "Off", "button": {"interactable": false}, "image": {"color": "#FFFFFFFF"},
+       "rect": {"anchorMin": [0.5, 0.4], "anchorMax": [1, 0.6]},
+       "children": [{"name": "Label", "image": {"color": "#FFFFFFFF"},
+                     "rect": {"anchorMin": [0.4, 0.4], "anchorMax": [0.6, 0.6]}}]},
+      {"name": "Under", "image": {"color": "#0000FFFF"},
+       "rect": {"anchorMin": [0, 0.2], "anchorMax": [0.6, 0.4]},
+       "children": [{"name": "Child", "image": {"color": "#00FFFFFF"},
+                     "rect": {"anchorMin": [0, 0], "anchorMax": [0.3, 1]}}]},
+      {"name": "Over", "image": {"color": "#FF00FF80"},
+       "rect": {"anchorMin": [0.4, 0.2], "anchorMax": [1, 0.4]}}]}])");
+  const Shot s = shoot();
+  const auto at = [&](float fx, float fy) {
+    return pixelAt(*s, static_cast<int>(fx * kWidth), static_cast<int>((1 - fy) * kHeight));
+  };
+  const Rgb background{0x20, 0x40, 0x80};
+  EXPECT_EQ(at(0.25f, 0.9f), (Rgb{255, 0, 0}));
+  EXPECT_EQ(at(0.75f, 0.9f), (Rgb{128, 0, 0}));
+  EXPECT_EQ(at(0.25f, 0.7f), (Rgb{0, 255, 0}));
+  EXPECT_EQ(at(0.75f, 0.7f), background);
+  EXPECT_EQ(at(0.25f, 0.5f), (Rgb{255, 255, 255}));
+  // Disabled: shaded and half transparent over the background, its content as well.
+  const Rgb off = at(0.55f, 0.5f);
+  EXPECT_NEAR(off.r, (199 + background.r) / 2, 3);
+  EXPECT_NEAR(off.g, (199 + background.g) / 2, 3);
+  EXPECT_NEAR(off.b, (199 + background.b) / 2, 3);
+  EXPECT_NE(at(0.75f, 0.5f), off);  // the label, shaded over the shaded button
+  // Children over parents, later siblings over earlier ones (blended by their alpha).
+  EXPECT_EQ(at(0.1f, 0.3f), (Rgb{0, 255, 255}));
+  EXPECT_EQ(at(0.3f, 0.3f), (Rgb{0, 0, 255}));
+  const Rgb blended = at(0.5f, 0.3f);
+  EXPECT_NEAR(blended.r, 128, 2);
+  EXPECT_NEAR(blended.b, 255, 2);
+  EXPECT_NEAR(at(0.8f, 0.3f).r, (255 + background.r) / 2, 2);
+}
+
+TEST_F(Screenshots, RootsKeptAcrossLoadsAreDrawnOverTheScene) {
+  start(R"([{"name": "Overlay", "image": {"color": "#FF00FFFF"}},
+            {"name": "Page", "image": {"color": "#00FFFFFF"}}])");
+  EXPECT_EQ(pixelAt(*shoot(), 10, 10), (Rgb{0, 255, 255}));
+  app->dontDestroyOnLoad(*app->find("Overlay"));
+  EXPECT_EQ(pixelAt(*shoot(), 10, 10), (Rgb{255, 0, 255}));
+}
+
+TEST_F(Screenshots, TextsWrapToTheirRectAndFollowTheirAlignment) {
+  start(R"([{"name": "Cam", "camera": {"background": "#000000FF"}},
+    {"name": "Left", "text": {"text": "Go", "fontSize": 24, "align": "left"},
+     "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "offsetMin": [20, -60], "offsetMax": [-20, -20]}},
+    {"name": "Center", "text": {"text": "Go", "fontSize": 24, "align": "center"},
+     "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "offsetMin": [20, -110], "offsetMax": [-20, -70]}},
+    {"name": "Right", "text": {"text": "Go", "fontSize": 24, "align": "right"},
+     "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "offsetMin": [20, -160], "offsetMax": [-20, -120]}},
+    {"name": "Long", "text": {"text": "one two three four five six seven eight", "fontSize": 20,
+                              "color": "#FF0000FF"},
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "offsetMin": [20, 20], "offsetMax": [120, 220]}},
+    {"name": "Empty", "text": {"text": ""}}])");
+  const Shot s = shoot();
+  const Rgb black{0, 0, 0};
+  const Ink left = inkIn(*s, rectOf("Left"), black);
+  const Ink center = inkIn(*s, rectOf("Center"), black);
+  const Ink right = inkIn(*s, rectOf("Right"), black);
+  ASSERT_GT(left.count, 0);
+  EXPECT_LT(left.left - 20, 5);
+  EXPECT_NEAR((center.left + center.right) / 2.0, kWidth / 2.0, 3);
+  EXPECT_LT(kWidth - 20 - right.right, 5);
+  EXPECT_EQ(left.width(), right.width());
+
+  const ScreenRect longRect = rectOf("Long");
+  const Ink wrapped =
+      inkIn(*s, ScreenRect{0, longRect.y - 20, kWidth, longRect.height + 40}, black);
+  EXPECT_GE(wrapped.left, 20);
+  EXPECT_LE(wrapped.right, 120);
+  EXPECT_GT(wrapped.height(), 3 * 20);  // several lines
+}
+
+TEST_F(Screenshots, AdCoversTheAppWithItsKindUnitCountdownAndCloseControl) {
+  start(page("#204080FF", "Tip one"));
+  const Shot plain = shoot();
+  preview::Extras extras;
+  extras.ad = preview::AdOnScreen{platform::AdKind::Rewarded, "0123456789abcdef", 3.2};
+  const Shot counting = shoot(extras);
+  extras.ad->rewardIn = 0.0;
+  const Shot earned = shoot(extras);
+  extras.ad = preview::AdOnScreen{platform::AdKind::Interstitial, "0123456789abcdef", {}};
+  const Shot interstitial = shoot(extras);
+
+  const Rgb adBackground = pixelAt(*counting, 2, kHeight - 2);
+  EXPECT_NE(adBackground, pixelAt(*plain, 2, kHeight - 2));
+  EXPECT_EQ(pixelAt(*counting, 2, 2), adBackground);
+  const ScreenRect close = preview::adCloseRect(kWidth, kHeight);
+  EXPECT_EQ(pixelAt(*counting, static_cast<int>(close.x) + 2, static_cast<int>(close.y) + 2),
+            (Rgb{240, 240, 240}));
+  EXPECT_TRUE(
+      preview::adCloseAt(close.x + close.width / 2, close.y + close.height / 2, kWidth, kHeight));
+  EXPECT_FALSE(preview::adCloseAt(kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight));
+
+  const ScreenRect countdown{0, 0.55f * kHeight, kWidth, 0.06f * kHeight};
+  const ScreenRect kind{0, 0.36f * kHeight, kWidth, 0.08f * kHeight};
+  EXPECT_GT(inkIn(*counting, countdown, adBackground).count, 20);
+  EXPECT_GT(inkIn(*earned, countdown, adBackground).count, 20);
+  EXPECT_EQ(inkIn(*interstitial, countdown, adBackground).count, 0);
+  const auto differ = [](const Shot& x, const Shot& y, const ScreenRect& area) {
+    int n = 0;
+    for (int py = static_cast<int>(area.y); py < static_cast<int>(area.y + area.height); ++py)
+      for (int px = 0; px < kWidth; ++px)
+        n += pixelAt(*x, px, py) != pixelAt(*y, px, py);
+    return n;
+  };
+  EXPECT_GT(differ(counting, earned, countdown), 20);
+  EXPECT_EQ(differ(counting, earned, kind), 0);
+  EXPECT_GT(differ(counting, interstitial, kind), 20);
+}
+
+TEST_F(Screenshots, ToastsAndIntentLinesShowOverTheAppLeavingTheMiddleAlone) {
+  start(page("#204080FF", "Tip one"));
+  const Shot plain = shoot();
+  preview::Extras extras;
+  extras.toasts = {"old toast", "Mod installed"};
+  extras.intents = {
+      "intent action=\"android.intent.action.VIEW\" data=\"robloxmobile://placeID=1\""};
+  const Shot shown = shoot(extras);
+  int top = 0, middle = 0, bottom = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (pixelAt(*plain, x, y) == pixelAt(*shown, x, y)) continue;
+      (y < 0.2 * kHeight ? top : y > 0.6 * kHeight ? bottom : middle)++;
+    }
+  }
+  EXPECT_GT(top, 100);
+  EXPECT_EQ(middle, 0);
+  EXPECT_GT(bottom, 100);
+}
+
+TEST_F(Screenshots, SavesAPngAndFollowsAResize) {
+  start(page("#204080FF", "Tip one"));
+  const std::filesystem::path file = content.path() / "shot.png";
+  shots.save(*app, {}, file);
+  Shot loaded(IMG_Load(file.c_str()));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->w, kWidth);
+  EXPECT_EQ(loaded->h, kHeight);
+  Shot argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  EXPECT_EQ(pixelAt(*argb, 120, 60), (Rgb{0x20, 0x40, 0x80}));
+
+  shots.resize(100, 50);
+  const SDL_Surface& small = shots.render(*app, {});
+  EXPECT_EQ(small.w, 100);
+  EXPECT_EQ(small.h, 50);
+  EXPECT_EQ(pixelAt(small, 50, 10), (Rgb{0x20, 0x40, 0x80}));
+}
+
+TEST_F(Screenshots, AnUnwritableFileIsAnErrorNamingIt) {
+  start(page("#204080FF", "Tip one"));
+  const std::filesystem::path file = content.path() / "no-such-folder" / "shot.png";
+  try {
+    shots.save(*app, {}, file);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(preview::Screenshotter(content.path(), 0, 10), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "preview/window.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "preview/layout.h"
+#include "recorder.h"
+#include "support/test_runtime.h"
+#include "virtual_display.h"
+
+namespace {
+
+using previewtest::Heard;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsSupersetOf;
+
+using Clock = std::chrono::steady_clock;
+
+bool heard(engine::Runtime& runtime, const std::string& line) {
+  for (const auto& l : runtime.global<Heard>().lines) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
+void pushClick(float x, float y) {
+  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(x);
+    e.button.y = static_cast<Sint32>(y);
+    SDL_PushEvent(&e);
+  }
+}
+
+void pushKey(SDL_Keycode key, SDL_Scancode scancode) {
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = scancode;
+    SDL_PushEvent(&e);
+  }
+}
+
+void pushFocus(Uint8 change) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = change;
+  SDL_PushEvent(&e);
+}
+
+// Plays a user at the window: a click beside the button, a click on it, the back key and a
+// focus change, each once the app has answered the one before; gives up at a deadline.
+class User : public preview::PreviewTarget {
+ public:
+  User(engine::Runtime& app, const preview::WindowOptions& options)
+      : app_(app), options_(options), geometry_(preview::windowGeometry(options)) {}
+
+  engine::Runtime& runtime() override { return app_; }
+  preview::Extras extras() override { return {}; }
+  void tapAdClose() override {}
+  bool finished() override { return done || timedOut; }
+
+  void frame(double seconds) override {
+    app_.frame(seconds);
+    ++frames;
+    if (Clock::now() > deadline) {
+      timedOut = true;
+      return;
+    }
+    switch (step_) {
+      case 0:
+        if (frames >= 3) {
+          pushClick(geometry_.toWindowX(10), geometry_.toWindowY(10));  // on no button
+          step_ = 1;
+        }
+        break;
+      case 1:
+        if (frames >= 6) {
+          const preview::ScreenRect next = preview::screenRectOf(
+              *app_.find("Canvas/Next"), options_.screenWidth, options_.screenHeight);
+          pushClick(geometry_.toWindowX(next.x + next.width / 2),
+                    geometry_.toWindowY(next.y + next.height / 2));
+          step_ = 2;
+        }
+        break;
+      case 2:
+        if (app_.activeSceneName() == "Page2") {
+          pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+          step_ = 3;
+        }
+        break;
+      case 3:
+        if (heard(app_, "back")) {
+          pushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+          step_ = 4;
+        }
+        break;
+      default:
+        done = heard(app_, "unfocus");
+        break;
+    }
+  }
+
+  int frames = 0;
+  bool done = false;
+  bool timedOut = false;
+  const Clock::time_point started = Clock::now();
+  const Clock::time_point deadline = started + std::chrono::seconds(20);
+
+ private:
+  engine::Runtime& app_;
+  const preview::WindowOptions& options_;
+  preview::WindowGeometry geometry_;
+  int step_ = 0;
+};
+
+TEST(PreviewWindow, ClicksTapButtonsEscapeIsBackAndFocusReachesTheApp) {
+  previewtest::VirtualDisplay display;
+  if (previewtest::VirtualDisplay::available()) {
+    const std::string why = display.start();
+    ASSERT_TRUE(why.empty()) << why;
+  } else if (!std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "no X display: install Xvfb (Debian package xvfb) to run the window test";
+  }
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+
+  testsupport::TestRuntime app;
+  app.registry.add<previewtest::Recorder>("Recorder");
+  app.scenes.scene("Page1", R"([{"name": "Cam", "camera": {"background": "#204080FF"}},
+    {"name": "Canvas", "children": [
+      {"name": "Rec", "components": [{"type": "Recorder"}]},
+      {"name": "Next", "image": {"color": "#FFFFFFFF"},
+       "button": {"onClick": [{"object": "Canvas/Rec", "component": "Recorder",
+                               "operation": "Next", "argument": "Page2"}]},
+       "rect": {"anchorMin": [0.25, 0.1], "anchorMax": [0.75, 0.2]},
+       "children": [{"name": "Label", "text": {"text": "Next", "color": "#000000FF"}}]}]}])");
+  app.scenes.scene("Page2", R"([{"name": "Cam", "camera": {"background": "#802040FF"}},
+    {"name": "Rec", "components": [{"type": "Recorder"}]}])");
+  app.start("Page1");
+
+  testsupport::SceneFolder content;
+  const preview::WindowOptions options{content.path(), 1080, 2340, 0.35f, "preview test"};
+  User user(*app, options);
+  alarm(60);  // a hung window ends the test binary rather than the test run
+  const int status = preview::runWindow(user, options);
+  alarm(0);
+  const double wall = std::chrono::duration<double>(Clock::now() - user.started).count();
+
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(user.timedOut) << "lines heard: "
+                              << testing::PrintToString(app->global<Heard>().lines);
+  auto lines = app->global<Heard>().lines;
+  std::erase(lines, "focus");  // the window manager's own focus changes, if any
+  EXPECT_THAT(lines, ElementsAre("next Page2", "back", "unfocus"));
+  EXPECT_EQ(app->activeSceneName(), "Page2");
+  // Real time, at most 60 frames a second.
+  EXPECT_LE(app->time(), wall + 0.05);
+  EXPECT_LE(user.frames, wall * 60 + 3);
+}
+
+TEST(PreviewWindow, GeometryPutsTheScaledScreenInAPhoneFrame) {
+  const preview::WindowGeometry g = preview::windowGeometry(preview::WindowOptions{});
+  EXPECT_EQ(g.width - 2 * g.originX, 378);
+  EXPECT_EQ(g.height - 2 * g.originY, 819);
+  EXPECT_GT(g.height, g.width);
+  EXPECT_FLOAT_EQ(g.toScreenX(g.toWindowX(540)), 540);
+  EXPECT_FLOAT_EQ(g.toScreenY(g.toWindowY(2000)), 2000);
+}
+
+}  // namespace
