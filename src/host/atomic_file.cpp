@@ -106,6 +106,7 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
       if (errno == EINTR) continue;
       return abandon("cannot write", errno);
     }
+    if (n == 0) return abandon("cannot write", EIO);
     written += static_cast<std::size_t>(n);
   }
 

@@ -9,6 +9,15 @@
 
 namespace host {
 
+// Lives in the runtime's process-wide state and so goes with the runtime: from then on the
+// journal's clock no longer reads it.
+struct DesktopDevice::RuntimeLink {
+  DesktopDevice* device = nullptr;
+  ~RuntimeLink() {
+    if (device) device->runtime_ = nullptr;
+  }
+};
+
 DesktopDevice::DesktopDevice(DeviceSetup setup)
     : setup_(std::move(setup)),
       persistentDataPath_(engine::joinPath(setup_.deviceFolder, "files")),
@@ -36,7 +45,11 @@ void DesktopDevice::setOnline(bool online) {
 
 void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   engine::Runtime* rt = &runtime;
-  journal_.setClock([rt] { return rt->time(); });
+  runtime_ = rt;
+  lastRuntimeTime_ = rt->time();
+  runtime.global<RuntimeLink>().device = this;
+  journal_.setClock([this] { return runtime_ ? runtime_->time() : lastRuntimeTime_; });
+  runtime.addFrameHook([this, rt] { lastRuntimeTime_ = rt->time(); });
   runtime.log().addListener(
       [this](std::string_view line) { journal_.record("log", std::string(line)); });
   runtime.addSceneListener([this](const std::string& scene) { journal_.record("scene", scene); });

@@ -51,7 +51,11 @@ class DesktopDevice {
   // to the runtime's, and records scene changes ("scene"), debug-log lines ("log") and quit
   // ("quit"). Network completions are delivered by a frame hook. The device, and the ad SDK,
   // must outlive the runtime; attach the next runtime only after the previous one is gone.
+  // Once the runtime is gone the journal's clock stays at the time of its last frame.
   void attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr);
+
+  // Whether an app process is running on the device (its runtime is alive).
+  bool attached() const { return runtime_ != nullptr; }
 
   // The device's network state: the reachability the app reads and the simulated network.
   void setOnline(bool online);
@@ -73,7 +77,11 @@ class DesktopDevice {
   const std::string& assetsFolder() const { return setup_.assetsFolder; }
 
  private:
+  struct RuntimeLink;
+
   DeviceSetup setup_;
+  engine::Runtime* runtime_ = nullptr;
+  double lastRuntimeTime_ = 0.0;
   std::string persistentDataPath_;
   std::string preferencesPath_;
   Journal journal_;

@@ -22,7 +22,7 @@ struct AndroidSettings {
   // The makers' plugin: whether its class is on the device, its name and the name of its static
   // method that receives the current activity.
   bool pluginPresent = true;
-  std::string pluginClassName = "com.companion.plugin.ModPlugin";
+  std::string pluginClassName = "com.companion.modkit.ModPlugin";
   std::string pluginActivityMethod = "setActivity";
   platform::NetworkReachability reachability = platform::NetworkReachability::ReachableViaLocalArea;
   // The day of month of the device's UTC date; the real one when unset.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -90,12 +91,16 @@ TEST(FilePreferencesKill, KilledWriterLeavesOldOrNewValueEveryTime) {
     ASSERT_GT(child.pid, 0);
     const std::string ready = readLine(child.output);
     ASSERT_EQ(ready, "ready " + std::to_string(stored));
+    // One round surely written, so that every child makes progress however slow it runs; the
+    // kill then lands anywhere in the rounds that follow.
+    const std::string first = readLine(child.output);
+    ASSERT_EQ(first, std::to_string(stored + 1));
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     ::kill(child.pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
-    const int reported = lastReported(readRest(child.output), stored);
+    const int reported = lastReported(readRest(child.output), stored + 1);
     ::close(child.output);
 
     std::ifstream in(path, std::ios::binary);

@@ -1,0 +1,208 @@
+#include "host/desktop_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/runtime.h"
+#include "loopback_server.h"
+#include "platform/ad_sdk.h"
+#include "support/scene_folder.h"
+#include "temp_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Fetched {
+  std::vector<std::string> outcomes;
+};
+
+// Fetches its `url` when its scene starts and notes the outcome.
+class Fetch : public engine::Component {
+ public:
+  static void describe(engine::TypeBuilder<Fetch>& t) { t.field("url", &Fetch::url); }
+  std::string url;
+
+ protected:
+  void start() override { startRoutine(fetch(url)); }
+
+ private:
+  engine::Routine fetch(std::string address) {
+    auto request = runtime().services().get<platform::HttpClient>().get(address);
+    co_await engine::waitFor(*request);
+    runtime().global<Fetched>().outcomes.push_back(
+        std::string(platform::httpResultName(request->result())) + " " +
+        request->text().value_or("<none>"));
+  }
+};
+
+// One device and the app processes started on it.
+struct DeviceFixture : ::testing::Test {
+  // Declared first so that it stops after the device's HTTP client has closed its connections.
+  std::optional<hosttest::LoopbackServer> server;
+  hosttest::TempFolder deviceFolder;
+  hosttest::TempFolder assets;
+  testsupport::SceneFolder scenes;
+  engine::ComponentRegistry registry;
+  std::unique_ptr<engine::SceneLibrary> library;
+  std::unique_ptr<host::DesktopDevice> device;
+  std::unique_ptr<engine::Runtime> runtime;
+
+  void SetUp() override {
+    registry.add<Fetch>("Fetch");
+    scenes.scene("Empty", "[]");
+    scenes.first("Empty");
+  }
+  void makeDevice(host::DeviceNetwork network) {
+    host::DeviceSetup setup;
+    setup.deviceFolder = deviceFolder.path();
+    setup.assetsFolder = assets.path();
+    setup.network = network;
+    setup.curl.stallTimeoutSeconds = 5;
+    device = std::make_unique<host::DesktopDevice>(setup);
+  }
+  void fetchScene(const std::string& url) {
+    scenes.scene("Fetching", R"([{"name": "Fetcher", "components": [{"type": "Fetch",
+        "fields": {"url": ")" + url +
+                                 R"("}}]}])");
+  }
+  // Starts an app process on the device, ending the previous one.
+  engine::Runtime& startApp(const std::string& scene, platform::AdSdk* ads = nullptr) {
+    runtime.reset();
+    library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
+    runtime = std::make_unique<engine::Runtime>(*library);
+    device->attach(*runtime, ads);
+    EXPECT_TRUE(runtime->boot(scene));
+    return *runtime;
+  }
+  const std::vector<std::string>& outcomes() { return runtime->global<Fetched>().outcomes; }
+  // Runs frames in real time until the fetch is noted or ten seconds have passed.
+  bool runUntilFetched() {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (outcomes().empty() && std::chrono::steady_clock::now() < deadline) {
+      runtime->frame(1.0 / 60);
+      std::this_thread::sleep_for(1ms);
+    }
+    return !outcomes().empty();
+  }
+};
+
+TEST_F(DeviceFixture, ProvidesEveryServiceAndJournalsScenesLogLinesAndQuit) {
+  makeDevice(host::DeviceNetwork::Simulated);
+  struct NoAds : platform::AdSdk {
+    platform::SdkEvent<const platform::SdkConfiguration&> init;
+    platform::AdEvents events_;
+    platform::SdkEvent<const platform::SdkConfiguration&>& initialized() override { return init; }
+    void setSdkKey(const std::string&) override {}
+    void setUserId(const std::string&) override {}
+    void initialize() override {}
+    platform::AdEvents& events(platform::AdKind) override { return events_; }
+    void load(platform::AdKind, const std::string&) override {}
+    bool isReady(platform::AdKind, const std::string&) override { return false; }
+    void show(platform::AdKind, const std::string&, const std::optional<std::string>&,
+              const std::optional<std::string>&) override {}
+  } ads;
+  auto& rt = startApp("Empty", &ads);
+  auto& services = rt.services();
+  EXPECT_EQ(services.find<platform::Preferences>(), &device->preferences());
+  EXPECT_EQ(services.find<platform::Storage>(), &device->storage());
+  EXPECT_EQ(services.find<platform::HttpClient>(), device->simulatedHttp());
+  EXPECT_NE(services.find<platform::JavaBridge>(), nullptr);
+  EXPECT_NE(services.find<platform::Device>(), nullptr);
+  EXPECT_NE(services.find<platform::Screen>(), nullptr);
+  EXPECT_EQ(services.find<platform::PushSdk>(), &device->push());
+  EXPECT_EQ(services.find<platform::AdSdk>(), &ads);
+  EXPECT_EQ(services.get<platform::Storage>().persistentDataPath(), deviceFolder.file("files"));
+  EXPECT_TRUE(std::filesystem::is_directory(deviceFolder.file("files")));
+
+  rt.runFor(0.5);
+  rt.log().write("hello from the app");
+  rt.loadScene("Fetching");
+  fetchScene("https://probe.example/");
+  rt.frame(0.5);
+  rt.quit();
+
+  std::vector<std::string> lines;
+  for (const auto& e : device->journal().entries())
+    lines.push_back(host::Journal::format(e));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "0.000 scene Empty");
+  EXPECT_EQ(lines[1], "0.500 log hello from the app");
+  EXPECT_EQ(lines[2], "1.000 scene Fetching");
+  EXPECT_EQ(lines.back(), "1.000 quit");
+
+  // Between processes the journal keeps the time of the last frame.
+  runtime.reset();
+  EXPECT_FALSE(device->attached());
+  device->journal().record("note", "");
+  EXPECT_DOUBLE_EQ(device->journal().entries().back().time, 1.0);
+}
+
+TEST_F(DeviceFixture, SimulatedNetworkAnswersOnTheFrameClock) {
+  makeDevice(host::DeviceNetwork::Simulated);
+  device->simulatedHttp()->route("https://probe.example/",
+                                 host::SimulatedAnswer::success("up").after(0.25));
+  fetchScene("https://probe.example/");
+  auto& rt = startApp("Fetching");
+  rt.runFor(0.2);
+  EXPECT_TRUE(outcomes().empty());
+  rt.runFor(0.1);
+  EXPECT_EQ(outcomes(), std::vector<std::string>{"success up"});
+  const auto http = device->journal().ofKind("http");
+  ASSERT_EQ(http.size(), 1u);
+  EXPECT_EQ(http[0].detail, "GET https://probe.example/ -> success 200");
+  EXPECT_GE(http[0].time, 0.25);
+  EXPECT_LT(http[0].time, 0.25 + 1.0 / 60 + 1e-9);
+
+  device->setOnline(false);
+  EXPECT_EQ(rt.services().get<platform::Device>().internetReachability(),
+            platform::NetworkReachability::NotReachable);
+  startApp("Fetching").runFor(1.0);
+  EXPECT_EQ(outcomes(), std::vector<std::string>{"connection-error <none>"});
+}
+
+TEST_F(DeviceFixture, PreferencesLastAcrossProcessesAndACorruptFileIsReported) {
+  makeDevice(host::DeviceNetwork::Simulated);
+  startApp("Empty").services().get<platform::Preferences>().setInt("GDPRKEYBEN", 1);
+  auto& second = startApp("Empty");
+  EXPECT_EQ(second.services().get<platform::Preferences>().getInt("GDPRKEYBEN", 0), 1);
+  EXPECT_EQ(device->journal().ofKind("pref").size(), 1u);
+
+  runtime.reset();
+  std::ofstream(device->preferencesPath()) << "{\"GDPRKEYBEN\": ";
+  auto& third = startApp("Empty");
+  EXPECT_EQ(third.services().get<platform::Preferences>().getInt("GDPRKEYBEN", 0), 0);
+  ASSERT_EQ(third.log().lines().size(), 1u);
+  EXPECT_NE(third.log().lines()[0].find("prefs.json.corrupt-1"), std::string::npos);
+  EXPECT_EQ(device->journal().ofKind("log").size(), 1u);
+}
+
+TEST_F(DeviceFixture, RealNetworkCompletesThroughTheFrameHook) {
+  server.emplace();
+  makeDevice(host::DeviceNetwork::Real);
+  fetchScene(server->url("/ok"));
+  startApp("Fetching");
+  ASSERT_TRUE(runUntilFetched());
+  EXPECT_EQ(outcomes(), std::vector<std::string>{"success hello"});
+  EXPECT_EQ(device->journal().ofKind("http").size(), 1u);
+}
+
+TEST_F(DeviceFixture, RequestIsReleasedWhenItsRoutineEndsEarly) {
+  server.emplace();
+  makeDevice(host::DeviceNetwork::Real);
+  fetchScene(server->url("/stall"));
+  auto& rt = startApp("Fetching");
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (device->curlHttp()->pendingCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+    rt.frame(1.0 / 60);
+  }
+  ASSERT_EQ(device->curlHttp()->pendingCount(), 1u);
+  rt.destroy(*rt.find("Fetcher"));
+  rt.frame(1.0 / 60);
+  EXPECT_EQ(device->curlHttp()->pendingCount(), 0u);
+  EXPECT_TRUE(outcomes().empty());
+}
+
+}  // namespace
