@@ -15,8 +15,6 @@ void ModInstaller::describe(engine::TypeBuilder<ModInstaller>& t) {
       .op("ShowNativeToastMessage", &ModInstaller::ShowNativeToastMessage);
 }
 
-ModInstaller::ModInstaller() : Plugin_class_name(app::atad_gm::Plugin_class) {}
-
 platform::JavaBridge* ModInstaller::bridge() {
   auto* found = runtime().services().find<platform::JavaBridge>();
   if (!found) log().error("ModInstaller: no Java bridge");
@@ -30,6 +28,7 @@ platform::Storage* ModInstaller::storage() {
 }
 
 void ModInstaller::start() {
+  Plugin_class_name = std::string(app::atad_gm::Plugin_class);
   auto* java = bridge();
   if (!java) return;
 

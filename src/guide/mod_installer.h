@@ -28,8 +28,6 @@ class ModInstaller : public engine::Component {
   // The plugin's static method that receives the current activity once, after construction.
   static constexpr std::string_view kPluginActivityMethod = "setActivity";
 
-  ModInstaller();
-
   // Starts a copy of the packed file (a name with its extension, relative both to the packed
   // assets and to the persistent data folder) and returns at once.
   void InstallWorld(std::string WorldWithExtention);
@@ -50,6 +48,7 @@ class ModInstaller : public engine::Component {
   platform::JavaBridge* bridge();
   platform::Storage* storage();
 
+  // The plugin's Java class, from the app's configuration; read when the scene starts.
   std::string Plugin_class_name;
   std::string hostClass;
   platform::JavaObjectRef hostActivity;

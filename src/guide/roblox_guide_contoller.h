@@ -53,8 +53,6 @@ class RobloxGuideContoller : public engine::Component {
   void NextButton();
   void PrevButton();
 
-  const std::string& gameName() const { return Game_name; }
-
  protected:
   void start() override;
   void update() override;
