@@ -1,18 +1,156 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "cli/commands.h"
 #include "cli/runner.h"
+#include "cli/world.h"
+#include "host/desktop_device.h"
+#include "host/sim_ad_sdk.h"
+
+#if COMPANION_HAS_PREVIEW
+#include "preview/screenshotter.h"
+#include "preview/window.h"
+#endif
 
 namespace cli {
 
+#if COMPANION_HAS_PREVIEW
+
+namespace {
+
+// What the simulated world draws over the app: the ad on screen, the last toasts, intents and
+// opened URIs.
+preview::Extras extrasOf(World& world) {
+  preview::Extras extras;
+  if (auto ad = world.ads().displayed()) {
+    preview::AdOnScreen shown;
+    shown.kind = ad->kind;
+    shown.unit = ad->unit;
+    if (ad->kind == platform::AdKind::Rewarded) shown.rewardIn = ad->secondsToReward;
+    extras.ad = shown;
+  }
+  for (const auto& e : world.journal().entries()) {
+    if (e.kind == "toast") extras.toasts.push_back(e.detail);
+    if (e.kind == "intent" || e.kind == "uri") extras.intents.push_back(e.kind + " " + e.detail);
+  }
+  return extras;
+}
+
+std::string shotFileName(int number, const std::string& name) {
+  std::string safe;
+  for (char c : name)
+    safe += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%03d-", number);
+  return prefix + safe + ".png";
+}
+
+class WorldTarget : public preview::PreviewTarget {
+ public:
+  WorldTarget(World& world, double seconds) : world_(world), limit_(seconds) {}
+
+  engine::Runtime& runtime() override { return *world_.runtime(); }
+  void frame(double seconds) override {
+    elapsed_ += seconds;
+    world_.frame(seconds);
+  }
+  preview::Extras extras() override { return extrasOf(world_); }
+  void tapAdClose() override { world_.ads().closeDisplayed(); }
+  void tapAd() override { world_.ads().clickDisplayed(); }
+  bool finished() override { return !world_.running() || (limit_ > 0 && elapsed_ >= limit_); }
+
+ private:
+  World& world_;
+  double limit_;
+  double elapsed_ = 0;
+};
+
+}  // namespace
+
+bool installShots(Runner& runner, const std::string& folder, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot make " + folder + ": " + ec.message();
+    return false;
+  }
+  auto count = std::make_shared<int>(0);
+  std::shared_ptr<preview::Screenshotter> shooter;
+  runner.setShotHook([folder, count, shooter](World& world, const std::string& name) mutable {
+    engine::Runtime* runtime = world.runtime();
+    if (!runtime) return;
+    const auto& screen = world.device().screen();
+    if (!shooter) {
+      shooter = std::make_shared<preview::Screenshotter>(world.content(), screen.width(),
+                                                         screen.height());
+    }
+    if (shooter->width() != screen.width() || shooter->height() != screen.height()) {
+      shooter->resize(screen.width(), screen.height());
+    }
+    const auto file = std::filesystem::path(folder) / shotFileName(++*count, name);
+    shooter->save(*runtime, extrasOf(world), file);
+    world.journal().record("shot", file.string());
+  });
+  return true;
+}
+
+int previewCommand(const PreviewOptions& options) {
+  WorldOptions o;
+  o.content = options.content.empty() ? defaultContentFolder() : options.content;
+  o.data = options.data;
+  try {
+    World world(o);
+    if (!options.script.empty()) {
+      std::ifstream in(options.script);
+      std::stringstream text;
+      text << in.rdbuf();
+      const Script script = parseScript(text.str());
+      for (const auto& e : script.errors) {
+        std::cerr << options.script << ": line " << e.line << ": " << e.message << "\n";
+      }
+      if (!script.errors.empty()) return 2;
+      // Only the world's settings are taken from the script; the user does the rest.
+      Script settings;
+      for (const auto& c : script.commands) {
+        if (isSetting(c.verb)) settings.commands.push_back(c);
+      }
+      std::ostringstream ignored;
+      Runner(world, ignored, std::cerr).applySettings(settings);
+    }
+    world.journal().addListener(
+        [](const host::JournalEntry& e) { std::cout << host::Journal::format(e) << std::endl; });
+    std::string error;
+    if (!world.start(error)) {
+      std::cerr << "companion: " << error << "\n";
+      return 1;
+    }
+    preview::WindowOptions window;
+    window.contentDir = o.content;
+    window.screenWidth = world.device().screen().width();
+    window.screenHeight = world.device().screen().height();
+    WorldTarget target(world, options.seconds);
+    return preview::runWindow(target, window);
+  } catch (const std::exception& e) {
+    std::cerr << "companion: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+#else
+
 bool installShots(Runner&, const std::string&, std::string& error) {
-  error = "screenshots are not available yet";
+  error = "this build has no renderer (COMPANION_BUILD_PREVIEW is OFF)";
   return false;
 }
 
 int previewCommand(const PreviewOptions&) {
-  std::cerr << "companion: the preview is not available yet\n";
+  std::cerr << "companion: this build has no preview window (COMPANION_BUILD_PREVIEW is OFF)\n";
   return 1;
 }
+
+#endif
 
 }  // namespace cli

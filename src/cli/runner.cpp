@@ -30,14 +30,39 @@ int Runner::run(const Script& script) {
   }
   world_.journal().addListener([this](const host::JournalEntry& e) {
     out_ << host::Journal::format(e) << "\n";
-    if (e.kind == "scene" && shot_) shot_(world_, e.detail);
+    // A new scene is shot once its components have started and painted it.
+    if (e.kind == "scene" && world_.runtime()) {
+      sceneToShoot_ = e.detail;
+      sceneFrame_ = world_.runtime()->frameCount();
+    }
+  });
+  world_.setAfterFrame([this] {
+    if (sceneToShoot_.empty() || !shot_ || !world_.runtime()) return;
+    if (world_.runtime()->frameCount() <= sceneFrame_) return;
+    shot_(world_, "scene-" + sceneToShoot_);
+    sceneToShoot_.clear();
   });
   for (const auto& c : script.commands) {
     if (!execute(c)) return 2;
   }
   world_.stop();
+  world_.setAfterFrame(nullptr);
   out_.flush();
   return 0;
+}
+
+void Runner::applySettings(const Script& settings) {
+  for (const auto& c : settings.commands) {
+    if (isSetting(c.verb)) execute(c, true);
+  }
+}
+
+bool isSetting(const std::string& verb) {
+  for (const char* v : {"network", "time-service", "probe", "device-day", "ads", "viewer",
+                        "android", "plugin", "screen"}) {
+    if (verb == v) return true;
+  }
+  return false;
 }
 
 bool Runner::fail(const Command& c, const std::string& message) {
@@ -47,6 +72,14 @@ bool Runner::fail(const Command& c, const std::string& message) {
 }
 
 bool Runner::execute(const Command& c) {
+  if (!execute(c, true)) {
+    world_.setAfterFrame(nullptr);
+    return false;
+  }
+  return true;
+}
+
+bool Runner::execute(const Command& c, bool) {
   const auto& v = c.verb;
   const auto& a = c.args;
   if (v == "network") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -22,16 +23,24 @@ class Runner {
   void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
 
   int run(const Script& script);
+  // Applies the script's settings of the world only (no actions), as a preview's start.
+  void applySettings(const Script& settings);
 
  private:
   bool execute(const Command& c);
+  bool execute(const Command& c, bool);
   bool fail(const Command& c, const std::string& message);
 
   World& world_;
   std::ostream& out_;
   std::ostream& errors_;
   ShotHook shot_;
+  std::string sceneToShoot_;
+  std::uint64_t sceneFrame_ = 0;
 };
+
+// Whether the verb is a setting of the simulated world rather than an action.
+bool isSetting(const std::string& verb);
 
 // The scenario run when no script is given: the app's typical road, from the first start
 // through consent, the tips, the final screen and a rewarded ad to the game's launch.

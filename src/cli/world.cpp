@@ -149,7 +149,8 @@ struct World::Impl {
       return;
     }
     runtime->frame(seconds);
-    if (runtime->quitRequested()) stop();
+    if (afterFrame) afterFrame();
+    if (runtime && runtime->quitRequested()) stop();
   }
 
   void wait(double seconds) {
@@ -176,6 +177,7 @@ struct World::Impl {
   std::unique_ptr<engine::Runtime> runtime;
   double offset = 0.0;
   std::uint64_t processes = 0;
+  std::function<void()> afterFrame;
 
   bool online = true;
   std::optional<std::string> timeAnswer = defaultTimeAnswer(15);
@@ -264,6 +266,10 @@ void World::frame(double seconds) {
 }
 double World::now() const {
   return impl_->now();
+}
+
+void World::setAfterFrame(std::function<void()> hook) {
+  impl_->afterFrame = std::move(hook);
 }
 
 }  // namespace cli

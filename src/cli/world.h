@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,8 @@ class World {
   void frame(double seconds);
   // Scenario seconds since the world was made.
   double now() const;
+  // Called after every frame of the app.
+  void setAfterFrame(std::function<void()> hook);
 
   struct Impl;
 
