@@ -194,12 +194,11 @@ void CurlHttpClient::poll() {
     owner->complete(t->result, t->status, std::move(body), t->error);
     if (journal_) journal_->record("http", httpJournalDetail(t->requested, *owner));
   }
-  if (!finished.empty()) {
-    std::erase_if(shared_->outstanding, [](const std::weak_ptr<Transfer>& w) {
-      auto t = w.lock();
-      return !t || !t->owner;
-    });
-  }
+  // Delivered and abandoned transfers leave the list (no allocation: it only shrinks).
+  std::erase_if(shared_->outstanding, [](const std::weak_ptr<Transfer>& w) {
+    auto t = w.lock();
+    return !t || !t->owner;
+  });
 }
 
 std::size_t CurlHttpClient::pendingCount() const {
