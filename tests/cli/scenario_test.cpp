@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -176,6 +177,29 @@ TEST(Scenario, ModInstallCopiesThePackedModAndCallsThePlugin) {
   const auto size = std::filesystem::file_size(source("content/assets/SkyIsland.zip"));
   EXPECT_TRUE(run.has("file SkyIsland.zip " + std::to_string(size))) << run.out;
   EXPECT_TRUE(run.has("plugin InstallMod \"")) << run.out;
+}
+
+TEST(Scenario, ShotsArePngsOfEachSceneChangeAndEachShotCommand) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("companion-shots-" + std::to_string(std::random_device()()));
+  const std::string script = folder.string() + ".txt";
+  std::ofstream(script) << "start\nwait 3\nshot consent\ntap Gdprok\nwait 1\n";
+  const Trace run = companion("run " + script + " --shots " + folder.string());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+    std::ifstream png(entry.path(), std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << entry.path();
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_THAT(names, testing::ElementsAre("001-scene-Loading.png", "002-scene-GdprUpdated.png",
+                                          "003-consent.png", "004-scene-RobloxGuide0.png"));
+  EXPECT_EQ(run.starting("shot ").size(), 4u);
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove(script);
 }
 
 TEST(Scenario, ScriptErrorsStopWithExitCodeTwoAndTheLine) {
