@@ -153,6 +153,13 @@ TEST(Scenario, MissingClientStartsNothing) {
   EXPECT_EQ(run.starting("log").back().find("log RobloxFinal"), 0u) << run.out;
 }
 
+TEST(Scenario, FailedProbeOpensTheNoInternetScreenWhoseButtonQuits) {
+  const Trace run = scenario("no-internet");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_GT(run.timeOf("scene NoInternet"), run.timeOf("scene RobloxGuide0"));
+  EXPECT_TRUE(run.has("quit"));
+}
+
 TEST(Scenario, FiveStarsOpenTheStorePage) {
   const Trace run = scenario("five-stars");
   ASSERT_EQ(run.exitCode, 0) << run.err;
