@@ -19,7 +19,8 @@ class Ticker : public engine::Component {
 
  private:
   engine::Routine pace() {
-    for (;;) co_await engine::waitSeconds(0.5f);
+    for (;;)
+      co_await engine::waitSeconds(0.5f);
   }
 };
 
@@ -34,7 +35,8 @@ void OneFrameOfAHundredComponents(benchmark::State& state) {
   app.scenes.scene("S", objects + "]");
   app.start("S");
   app->frame(1.0 / 60);
-  for (auto _ : state) app->frame(1.0 / 60);
+  for (auto _ : state)
+    app->frame(1.0 / 60);
 }
 BENCHMARK(OneFrameOfAHundredComponents);
 
