@@ -78,10 +78,12 @@ std::string guideScene(const std::vector<std::string>& tips,
   return objects.dump();
 }
 
-std::string finalScene() {
+std::string finalScene(const std::set<std::string>& unset) {
   json fields = {{"Maincam", "Cam"},     {"option1", "Opt1"},  {"option2", "Opt2"},
                  {"option3", "Opt3"},    {"option4", nullptr}, {"ConsentWindow", "Window"},
                  {"BtnUnlock", "Unlock"}};
+  for (const auto& name : unset)
+    fields[name] = nullptr;
   json objects = json::array();
   objects.push_back({{"name", "Cam"}, {"camera", {{"background", "#000000FF"}}}});
   for (const char* name : {"Opt1", "Opt2", "Opt3", "Opt4"})

@@ -17,7 +17,7 @@ std::string guideScene(const std::vector<std::string>& tips,
                        const std::set<std::string>& unset = {});
 
 // The final scene "RobloxFinal": camera, option images 1 to 3 (option4 unset), the consent window
-// "Window" hidden, and the screen component on "Screen".
-std::string finalScene();
+// "Window" hidden, and the screen component on "Screen"; the fields named in `unset` are unset.
+std::string finalScene(const std::set<std::string>& unset = {});
 
 }  // namespace guidetest

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "guide/mod_installer.h"
 #include "guide_host.h"
+#include "platform/http.h"
 #include "platform/storage.h"
 
 namespace {
@@ -138,6 +142,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModInstallerFailedRead,
                          testing::Values(FailedRead{"MissingPackedFile", ""},
                                          FailedRead{"ErrorStatusWithBody", "http://assets.test"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A packed-asset read that completes at once with a given outcome and body (or none).
+struct ScriptedRead : platform::HttpClient {
+  platform::HttpResult outcome;
+  std::optional<std::vector<std::uint8_t>> body;
+
+  struct Request : platform::HttpRequest {
+    platform::HttpResult outcome;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    platform::HttpResult result() const override { return outcome; }
+    long status() const override { return 0; }
+    const std::vector<std::uint8_t>* body() const override { return bytes ? &*bytes : nullptr; }
+    std::string error() const override { return {}; }
+  };
+  std::unique_ptr<platform::HttpRequest> get(const std::string&) override {
+    auto request = std::make_unique<Request>();
+    request->outcome = outcome;
+    request->bytes = body;
+    return request;
+  }
+};
+
+struct ScriptedCase {
+  const char* what;
+  platform::HttpResult outcome;
+  std::optional<std::string> body;
+};
+
+class ModInstallerScriptedRead : public ModInstallerTest,
+                                 public testing::WithParamInterface<ScriptedCase> {};
+
+TEST_P(ModInstallerScriptedRead, WritesOnlyWhatASuccessfulReadDelivered) {
+  const ScriptedCase& c = GetParam();
+  ScriptedRead read;
+  read.outcome = c.outcome;
+  if (c.body) read.body.emplace(c.body->begin(), c.body->end());
+  host.data.write("castle.mcworld", "good copy");
+  auto& installer = boot();
+  host->services().provide<platform::HttpClient>(read);
+
+  installer.InstallWorld("castle.mcworld");
+  host->runFor(0.1);
+  const bool installs = c.outcome == platform::HttpResult::Success && c.body;
+  EXPECT_EQ(host.data.read("castle.mcworld"), installs ? *c.body : "good copy");
+  EXPECT_EQ(pluginCalls().size(), installs ? 1u : 0u);
+  if (installs) {
+    EXPECT_THAT(host->log().lines(), IsEmpty());
+  } else {
+    ASSERT_EQ(host->log().lines().size(), 1u);
+    EXPECT_THAT(host->log().lines()[0], testing::StartsWith("ModInstaller: cannot read "));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ModInstallerScriptedRead,
+    testing::Values(
+        ScriptedCase{"BodyCutShort", platform::HttpResult::DataProcessingError, "good c"},
+        ScriptedCase{"SuccessWithoutBody", platform::HttpResult::Success, std::nullopt},
+        ScriptedCase{"ConnectionErrorWithEmptyBody", platform::HttpResult::ConnectionError, ""},
+        ScriptedCase{"EmptyPackedFile", platform::HttpResult::Success, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ModInstallerTest, AFailingWriteKeepsTheOldCopyAndMakesNoPluginCall) {
   host.assets.write("castle.mcworld", "new world");

@@ -132,6 +132,35 @@ TEST_F(FinalScreen, WithoutARewardedAdPlayAsksForAnInterstitialAndOpensTheWindow
   EXPECT_EQ(adShows("rewarded"), 0u);
 }
 
+TEST_F(FinalScreen, WithoutTheConsentWindowPlayStillAsksForTheInterstitial) {
+  host.scenes.scene("RobloxFinal", guidetest::finalScene({"ConsentWindow"}));
+  host.adSdk.setLoadFailure(platform::AdKind::Rewarded, 0.5);
+  host.boot("Boot");
+  host->runFor(20);
+  ASSERT_TRUE(ads().IsInterstitialAvaliable());
+  host->loadScene("RobloxFinal");
+  host->runFor(0.1);
+  host.markLog();
+
+  screen().Play();
+  screen().CloseConsentWindow();
+  host->runFor(2);
+  EXPECT_EQ(adShows("interstitial"), 1u);
+  EXPECT_FALSE(window().activeSelf());
+  const std::string missing = "RobloxFinal: ConsentWindow is not set";
+  EXPECT_THAT(host.newLogLines(), ElementsAre(missing, missing));
+}
+
+TEST_F(FinalScreen, WithoutTheConsentWindowTheRewardOnlyWritesAnError) {
+  host.scenes.scene("RobloxFinal", guidetest::finalScene({"ConsentWindow"}));
+  open(true);
+  screen().Play();
+  host->runFor(15);
+  EXPECT_EQ(adShows("rewarded"), 1u);
+  EXPECT_FALSE(window().activeSelf());
+  EXPECT_THAT(host.newLogLines(), ElementsAre("RobloxFinal: ConsentWindow is not set"));
+}
+
 TEST_F(FinalScreen, WithNoAdAtAllPlayStillOpensTheWindow) {
   open(false);
   ASSERT_FALSE(ads().IsInterstitialAvaliable());

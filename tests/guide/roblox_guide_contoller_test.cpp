@@ -146,6 +146,38 @@ TEST_F(GuidePager, AMissingRequiredFieldStopsTheSetUpAtItsStep) {
               testing::ElementsAre("RobloxGuideContoller: scroll_bar is not set"));
 }
 
+// Which steps of the page set-up are done when a required field is unset: the steps before the
+// one that needs it, and none after.
+struct UnsetField {
+  const char* field;
+  int stepsDone;  // 1 camera, 2 panels, 3 options, 4 title, 5 text, 6 picture, 7 Prev
+};
+
+class GuideUnsetField : public GuidePager, public testing::WithParamInterface<UnsetField> {};
+
+TEST_P(GuideUnsetField, StopsTheSetUpAtTheStepThatNeedsIt) {
+  const UnsetField& c = GetParam();
+  open({"rblxgamename"}, {"p1"}, {c.field});
+  const int done = c.stepsDone;
+  EXPECT_EQ(host->find("Cam")->camera->background == kDarker, done >= 1);
+  EXPECT_EQ(host->find("Handle")->image->color == kDarker2, done >= 2);
+  EXPECT_EQ(host->find("Opt1")->image->color == kDarker2, done >= 3);
+  EXPECT_EQ(shownTitle() == title(1), done >= 4);
+  EXPECT_EQ(shownText() == gameName(), done >= 5);
+  EXPECT_EQ(host->find("Picture")->image->picture.name == "p1", done >= 6);
+  EXPECT_TRUE(prevInteractable());
+  EXPECT_THAT(
+      host.newLogLines(),
+      testing::ElementsAre("RobloxGuideContoller: " + std::string(c.field) + " is not set"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, GuideUnsetField,
+                         testing::Values(UnsetField{"Maincam", 0}, UnsetField{"top_panel", 1},
+                                         UnsetField{"scroll_handler", 1}, UnsetField{"tip", 3},
+                                         UnsetField{"ContentText", 4}, UnsetField{"GuideImage", 5},
+                                         UnsetField{"PrevBtn", 6}),
+                         [](const auto& info) { return std::string(info.param.field); });
+
 struct BackKey {
   const char* what;
   engine::RuntimePlatform platform;
