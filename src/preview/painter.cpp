@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "preview/blend_fill.h"
 #include "preview/draw_order.h"
 
 namespace preview {
@@ -32,8 +33,12 @@ enum ExtraSlot { kIntentSlot = 0, kToastSlot = 100, kAdSlot = 200 };
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentDir)
-    : renderer_(renderer), texts_(renderer), pictures_(renderer, std::move(contentDir)) {}
+Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentDir, SDL_Surface* surface)
+    : renderer_(renderer),
+      surface_(surface),
+      texts_(renderer),
+      pictures_(renderer, std::move(contentDir)),
+      fills_(renderer) {}
 
 SDL_Rect Painter::toTarget(const ScreenRect& rect) const {
   // Edges are rounded one by one, so rectangles that share an edge still share it when scaled.
@@ -50,8 +55,21 @@ SDL_Rect Painter::toTarget(const ScreenRect& rect) const {
 void Painter::fill(const ScreenRect& rect, SDL_Color color) {
   const SDL_Rect target = toTarget(rect);
   if (target.w <= 0 || target.h <= 0 || color.a == 0) return;
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  SDL_RenderFillRect(renderer_, &target);
+  if (color.a == 255) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &target);
+  } else if (surface_) {
+    // Blend straight into the pixels, after what the renderer still has queued.
+    SDL_RenderFlush(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_Rect area = target;
+    if (!SDL_RectEmpty(&clip) && !SDL_IntersectRect(&target, &clip, &area)) return;
+    blendFill(*surface_, area, color);
+  } else if (SDL_Texture* swatch = fills_.get(target.w, target.h, color)) {
+    SDL_RenderCopy(renderer_, swatch, nullptr, &target);
+  }
 }
 
 void Painter::paint(const engine::Runtime& runtime, const Extras& extras,
@@ -61,8 +79,6 @@ void Painter::paint(const engine::Runtime& runtime, const Extras& extras,
                           static_cast<float>(viewport.screenHeight)};
   const SDL_Rect screenTarget = toTarget(screen);
   SDL_RenderSetClipRect(renderer_, &screenTarget);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-
   // The camera clears the whole screen; what it clears to is always opaque.
   SDL_Color background{0, 0, 0, 255};
   if (const engine::Camera* camera = activeCamera(runtime)) {
@@ -70,7 +86,6 @@ void Painter::paint(const engine::Runtime& runtime, const Extras& extras,
                            channel(camera->background.b), 255};
   }
   fill(screen, background);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   forEachDrawn(runtime, viewport.screenWidth, viewport.screenHeight, [this](const DrawnObject& d) {
     const Tint tint =
@@ -85,22 +100,23 @@ void Painter::paint(const engine::Runtime& runtime, const Extras& extras,
 
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.sweep();
+  pictures_.sweep();
+  fills_.sweep();
 }
 
 void Painter::drawImage(const engine::Image& image, const ScreenRect& rect, const Tint& tint) {
   const engine::Color& c = image.color;
   const SDL_Color color{channel(c.r * tint.r), channel(c.g * tint.g), channel(c.b * tint.b),
                         channel(c.a * tint.a)};
-  SDL_Texture* picture = image.picture.empty() ? nullptr : pictures_.get(image.picture.name);
-  if (!picture) {
+  const SDL_Rect target = toTarget(rect);
+  const PreparedPicture picture =
+      image.picture.empty() ? PreparedPicture{}
+                            : pictures_.get(image.picture.name, target.w, target.h, color);
+  if (!picture.texture) {
     fill(rect, color);
     return;
   }
-  const SDL_Rect target = toTarget(rect);
-  if (target.w <= 0 || target.h <= 0) return;
-  SDL_SetTextureColorMod(picture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(picture, color.a);
-  SDL_RenderCopy(renderer_, picture, nullptr, &target);
+  SDL_RenderCopy(renderer_, picture.texture, nullptr, &target);
 }
 
 void Painter::drawText(const engine::Object& owner, const engine::Text& text,

@@ -29,8 +29,10 @@ struct Viewport {
 // sharp in a scaled-down window.
 class Painter {
  public:
+  // `surface`, when given, is the ARGB8888 surface a software renderer draws into: translucent
+  // fills are then blended straight into it, which is much faster than SDL's own blending.
   // Throws std::runtime_error when the font is missing.
-  Painter(SDL_Renderer* renderer, std::filesystem::path contentDir);
+  Painter(SDL_Renderer* renderer, std::filesystem::path contentDir, SDL_Surface* surface = nullptr);
 
   void paint(const engine::Runtime& runtime, const Extras& extras, const Viewport& viewport);
 
@@ -54,8 +56,10 @@ class Painter {
   void drawToasts(const Extras& extras);
 
   SDL_Renderer* renderer_;
+  SDL_Surface* surface_;
   TextCache texts_;
   PictureCache pictures_;
+  TranslucentFills fills_;
   Viewport viewport_;
 };
 

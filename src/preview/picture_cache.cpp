@@ -6,24 +6,108 @@
 
 namespace preview {
 
+namespace {
+
+std::uint32_t argb(SDL_Color c) {
+  return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) |
+         std::uint32_t{c.b};
+}
+
+Uint32* row(SDL_Surface& s, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + y * s.pitch);
+}
+
+bool opaque(SDL_Surface& s) {
+  for (int y = 0; y < s.h; ++y) {
+    const Uint32* pixels = row(s, y);
+    for (int x = 0; x < s.w; ++x) {
+      if ((pixels[x] >> 24) != 0xff) return false;
+    }
+  }
+  return true;
+}
+
+// Multiplies every channel of an ARGB8888 surface by the colour's, as a tinted image draws.
+void tint(SDL_Surface& s, SDL_Color c) {
+  const auto times = [](Uint32 channel, Uint8 factor) { return (channel * factor + 127) / 255; };
+  for (int y = 0; y < s.h; ++y) {
+    Uint32* pixels = row(s, y);
+    for (int x = 0; x < s.w; ++x) {
+      const Uint32 p = pixels[x];
+      pixels[x] = (times(p >> 24, c.a) << 24) | (times((p >> 16) & 0xff, c.r) << 16) |
+                  (times((p >> 8) & 0xff, c.g) << 8) | times(p & 0xff, c.b);
+    }
+  }
+}
+
+}  // namespace
+
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path contentDir)
     : renderer_(renderer), pictures_(std::move(contentDir) / "pictures") {}
 
-SDL_Texture* PictureCache::get(const std::string& name) {
-  auto it = textures_.find(name);
-  if (it != textures_.end()) return it->second.get();
+const PictureCache::Source& PictureCache::source(const std::string& name) {
+  auto it = sources_.find(name);
+  if (it != sources_.end()) return it->second;
   const std::filesystem::path file = pictures_ / (name + ".png");
-  SurfacePtr surface(IMG_Load(file.c_str()));
-  TexturePtr texture;
-  if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-  if (texture) {
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  Source source;
+  SurfacePtr loaded(IMG_Load(file.c_str()));
+  if (loaded) {
+    source.surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  }
+  if (source.surface) {
+    source.opaque = opaque(*source.surface);
   } else {
     std::fprintf(stderr, "preview: picture \"%s\" not drawn (%s): %s\n", name.c_str(), file.c_str(),
-                 surface ? SDL_GetError() : IMG_GetError());
+                 loaded ? SDL_GetError() : IMG_GetError());
   }
-  return textures_.emplace(name, std::move(texture)).first->second.get();
+  return sources_.emplace(name, std::move(source)).first->second;
+}
+
+PreparedPicture PictureCache::get(const std::string& name, int width, int height, SDL_Color color) {
+  const Source& src = source(name);
+  if (!src.surface || width <= 0 || height <= 0) return {};
+  auto it = prepared_.find(std::make_tuple(std::string_view(name), width, height, argb(color)));
+  if (it == prepared_.end()) {
+    Prepared prepared;
+    SurfacePtr scaled(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (scaled && SDL_SoftStretchLinear(src.surface.get(), nullptr, scaled.get(), nullptr) == 0) {
+      if (argb(color) != 0xffffffff) tint(*scaled, color);
+      prepared.texture.reset(SDL_CreateTextureFromSurface(renderer_, scaled.get()));
+      prepared.blend = !src.opaque || color.a != 255;
+      if (prepared.texture) {
+        SDL_SetTextureBlendMode(prepared.texture.get(),
+                                prepared.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      }
+    }
+    it = prepared_.emplace(Key(name, width, height, argb(color)), std::move(prepared)).first;
+  }
+  it->second.used = generation_;
+  return PreparedPicture{it->second.texture.get(), it->second.blend};
+}
+
+void PictureCache::sweep() {
+  std::erase_if(prepared_, [this](const auto& e) { return e.second.used != generation_; });
+  ++generation_;
+}
+
+SDL_Texture* TranslucentFills::get(int width, int height, SDL_Color color) {
+  Fill& fill = fills_[std::make_tuple(width, height, argb(color))];
+  if (!fill.texture) {
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (surface && SDL_FillRect(surface.get(), nullptr, argb(color)) == 0) {
+      fill.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+      if (fill.texture) SDL_SetTextureBlendMode(fill.texture.get(), SDL_BLENDMODE_BLEND);
+    }
+  }
+  fill.used = generation_;
+  return fill.texture.get();
+}
+
+void TranslucentFills::sweep() {
+  std::erase_if(fills_, [this](const auto& e) { return e.second.used != generation_; });
+  ++generation_;
 }
 
 }  // namespace preview

@@ -1,12 +1,12 @@
 #include "preview/screenshotter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "preview/painter.h"
+#include "preview/png_writer.h"
 #include "preview/sdl_handles.h"
 
 namespace preview {
@@ -27,7 +27,7 @@ struct Screenshotter::Target {
     if (!surface) throw std::runtime_error(std::string("screenshot surface: ") + SDL_GetError());
     renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
     if (!renderer) throw std::runtime_error(std::string("screenshot renderer: ") + SDL_GetError());
-    painter = std::make_unique<Painter>(renderer.get(), contentDir);
+    painter = std::make_unique<Painter>(renderer.get(), contentDir, surface.get());
   }
   ~Target() {
     // The painter's textures go before their renderer, the renderer before its surface.
@@ -60,11 +60,7 @@ const SDL_Surface& Screenshotter::render(const engine::Runtime& runtime, const E
 
 void Screenshotter::save(const engine::Runtime& runtime, const Extras& extras,
                          const std::filesystem::path& pngFile) {
-  render(runtime, extras);
-  if (IMG_SavePNG(target_->surface.get(), pngFile.c_str()) != 0) {
-    throw std::runtime_error("cannot write the screenshot " + pngFile.string() + ": " +
-                             IMG_GetError());
-  }
+  writeFile(png_.encode(render(runtime, extras)), pngFile);
 }
 
 }  // namespace preview

@@ -5,8 +5,7 @@
 
 #include "engine/runtime.h"
 #include "preview/extras.h"
-
-struct SDL_Surface;
+#include "preview/png_writer.h"
 
 namespace preview {
 
@@ -43,6 +42,7 @@ class Screenshotter {
   int width_;
   int height_;
   std::unique_ptr<Target> target_;
+  PngEncoder png_;
 };
 
 }  // namespace preview

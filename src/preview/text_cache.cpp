@@ -70,8 +70,16 @@ void TextCache::render(Entry& entry) {
   if (!f || entry.text.empty()) return;
   TTF_SetFontWrappedAlign(f, wrappedAlign(entry.style.align));
   const SDL_Color white{255, 255, 255, 255};
-  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(
-      f, entry.text.c_str(), white, static_cast<Uint32>(std::max(entry.style.wrapWidth, 0))));
+  // A text that fits on one line is drawn as one, at its own width; wrapped drawing makes every
+  // text as wide as the wrapping width.
+  int oneLine = 0;
+  const bool fits = entry.text.find('\n') == std::string::npos &&
+                    TTF_SizeUTF8(f, entry.text.c_str(), &oneLine, nullptr) == 0 &&
+                    oneLine <= entry.style.wrapWidth;
+  SurfacePtr surface(fits ? TTF_RenderUTF8_Blended(f, entry.text.c_str(), white)
+                          : TTF_RenderUTF8_Blended_Wrapped(
+                                f, entry.text.c_str(), white,
+                                static_cast<Uint32>(std::max(entry.style.wrapWidth, 0))));
   if (!surface) return;
   entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!entry.texture) return;

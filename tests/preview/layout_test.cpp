@@ -57,6 +57,10 @@ const LayoutCase kCases[] = {
      {550, 1180, -20, -20}},
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class Layout : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layout, ObjectRectOnAPhoneScreen) {

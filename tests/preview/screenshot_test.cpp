@@ -183,6 +183,8 @@ TEST_F(Screenshots, TextsWrapToTheirRectAndFollowTheirAlignment) {
   EXPECT_NEAR((center.left + center.right) / 2.0, kWidth / 2.0, 3);
   EXPECT_LT(kWidth - 20 - right.right, 5);
   EXPECT_EQ(left.width(), right.width());
+  const ScreenRect leftRect = rectOf("Left");
+  EXPECT_NEAR((left.top + left.bottom) / 2.0, leftRect.y + leftRect.height / 2, 4);
 
   const ScreenRect longRect = rectOf("Long");
   const Ink wrapped =
