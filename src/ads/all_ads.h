@@ -135,9 +135,9 @@ class AllAds : public engine::Component {
 // The list index of the day's ad units: (day - 1) mod 6, taken in 0..5.
 int dayUnitIndex(int dayOfMonth);
 
-// Reads the day of the month from a time-service answer: characters 8 and 9 as a decimal integer
-// (optional sign and surrounding blanks allowed). False when the answer has fewer than 10
-// characters or those two do not parse.
+// Reads the day of the month from a time-service answer: characters 8 and 9 (of the UTF-8 text,
+// counted from 0) as a decimal integer (optional sign and surrounding blanks allowed). False when
+// the answer has fewer than 10 characters or those two do not parse.
 bool parseServiceDay(const std::string& answer, int& day);
 
 }  // namespace ads

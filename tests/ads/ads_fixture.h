@@ -42,7 +42,7 @@ class AdsTest : public ::testing::Test {
     http.answer(platform::HttpResult::Success, "2024-05-17T08:30:00Z", 0.2);
   }
 
-  void boot() {
+  void boot(const char* scene = "Loading") {
     library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
     runtime = std::make_unique<engine::Runtime>(*library);
     runtime->services().provide<platform::HttpClient>(http);
@@ -52,7 +52,7 @@ class AdsTest : public ::testing::Test {
     journal.setClock([this] { return runtime->time(); });
     ads::AllAds::observeOverlay(
         *runtime, [this](bool shown) { journal.record("overlay", shown ? "shown" : "hidden"); });
-    ASSERT_TRUE(runtime->boot("Loading"));
+    ASSERT_TRUE(runtime->boot(scene));
   }
 
   // Boots and runs until the ads are set up (the SDK fills every load at once by default).

@@ -44,6 +44,17 @@ TEST(ParseServiceDay, ReadsCharactersEightAndNine) {
       {"2024-05-  ", false, 0},
       {"2024-05-+-", false, 0},
       {"2024-05-- ", false, 0},
+      // Characters are counted, not bytes; a malformed sequence reads as one character.
+      {"2024\u5e7405\u670817\u65e5", true, 17},
+      {"2024\xe2\x82"
+       "05-17",
+       true, 17},
+      {"2024\xff"
+       "05\xff"
+       "09",
+       true, 9},
+      {"2024\u5e7405\u67081", false, 0},  // nine characters in thirteen bytes
+      {"2024-05-\u00e97", false, 0},
   };
   for (const auto& c : cases) {
     int day = 99;
@@ -89,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"Day31", "2024-05-31", 31, 0, "today from internet:Current_date ok 31"},
         AnswerCase{"Day0", "2024-05-00", 0, 5, "today from internet:Current_date ok 0"},
         AnswerCase{"Day99", "2024-05-99", 99, 2, "today from internet:Current_date ok 99"},
+        AnswerCase{"DayMinus1", "2024-05--1", -1, 4, "today from internet:Current_date ok -1"},
         AnswerCase{"NotDigits", "2024-05-ab", 23, 4, "today Local:Current_date  23"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -151,6 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FetchCase{"BodyCutShort", HttpResult::DataProcessingError, "2024-05-1",
                                 "today Error newtork :Current_date  23", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsTest, TheFallbackCountsTenSecondsFromTheManagersCreation) {
+  http.answer(HttpResult::ConnectionError, std::nullopt, 0.1);
+  boot("Other");
+  run(3.0);
+  ASSERT_EQ(ads::AllAds::Instance(*runtime), nullptr);
+  runtime->loadScene("Loading");
+  runtime->frame(kFrame);
+  const double created = now();
+  ASSERT_NE(ads::AllAds::Instance(*runtime), nullptr);
+
+  run(12.0);
+  ASSERT_EQ(sdk.initializeTimes().size(), 1u);
+  EXPECT_GE(sdk.initializeTimes()[0], created + 10.0 - 1e-6);
+  EXPECT_LT(sdk.initializeTimes()[0], created + 10.0 + kFrame);
+}
 
 TEST_F(AdsTest, HandsTheSdkItsConfiguredKeyAndUserIdWithoutShowingTheKey) {
   bootUntilSetUp();
