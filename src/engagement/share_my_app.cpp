@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/object.h"
 #include "engine/runtime.h"
 #include "platform/device.h"
 #include "platform/java_bridge.h"
@@ -30,6 +31,13 @@ std::string ShareMyApp::shareBody(const std::string& productName, const std::str
 
 void ShareMyApp::onApplicationFocus(bool focus) {
   hasFocus = focus;
+}
+
+void ShareMyApp::onDisable() {
+  // Hiding the object ends the share routine, and with it the only step that clears the flag:
+  // the button would stay dead until the scene is loaded again. A component that is merely
+  // disabled keeps its routine, so its share is still tracked and the flag stays.
+  if (!object().activeInHierarchy()) isSharing = false;
 }
 
 void ShareMyApp::ShareMe() {

@@ -33,6 +33,7 @@ class ShareMyApp : public engine::Component {
 
  protected:
   void onApplicationFocus(bool focus) override;
+  void onDisable() override;
 
  private:
   engine::Routine ShareTextInAnroid();

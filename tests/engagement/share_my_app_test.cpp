@@ -140,6 +140,34 @@ TEST(Share, AFailingBridgeCallIsAnErrorLineAndTheButtonKeepsWorking) {
   }
 }
 
+TEST(Share, HidingTheButtonEndsItsShareButADisabledComponentKeepsTracking) {
+  {
+    SCOPED_TRACE("object hidden during a share");
+    ShareWorld w;
+    w.tapShare();
+    engine::Object& button = *w.app->find("Share");
+    button.setActive(false);  // its routine ends here
+    EXPECT_FALSE(w.share->sharing());
+    w.leaveAndReturn();
+    button.setActive(true);
+    w.tapShare();
+    EXPECT_EQ(w.intents().size(), 2u);
+    EXPECT_TRUE(w.share->sharing());
+  }
+  {
+    SCOPED_TRACE("component disabled during a share");
+    ShareWorld w;
+    w.tapShare();
+    w.share->setEnabled(false);  // its routine goes on
+    EXPECT_TRUE(w.share->sharing());
+    w.share->ShareMe();
+    EXPECT_EQ(w.intents().size(), 1u);
+    w.share->setEnabled(true);
+    w.leaveAndReturn();
+    EXPECT_FALSE(w.share->sharing());
+  }
+}
+
 TEST(Share, InTheEditorNoIntentButTheSameFlagRules) {
   ShareWorld w(engine::RuntimePlatform::Editor);
   w.tapShare();
