@@ -272,8 +272,10 @@ JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string
         intent.action = text(args[0]);
         return value(self_value);
       }
+      // As on Android, setType drops the data and setData drops the type.
       if (method == "setType" && fits(args, {Arg::String})) {
         intent.type = text(args[0]);
+        intent.data.reset();
         return value(self_value);
       }
       if (method == "putExtra" && fits(args, {Arg::String, Arg::String})) {
@@ -291,6 +293,7 @@ JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string
       if (method == "setData" && fits(args, {Arg::Uri})) {
         auto uri = std::dynamic_pointer_cast<SimUri>(asSim(args[0]));
         intent.data = uri ? std::optional<std::string>(uri->text) : std::nullopt;
+        intent.type.reset();
         return value(self_value);
       }
       break;

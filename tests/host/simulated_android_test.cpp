@@ -100,6 +100,26 @@ TEST_F(AndroidFixture, ShareSendsAPlainTextIntentThroughAChooser) {
             "text=\"Get \\\"it\\\"\\nnow\" chooser=\"Share your high score\"");
 }
 
+TEST_F(AndroidFixture, SetTypeAndSetDataDropEachOtherAsOnAndroid) {
+  auto activity = object(bridge->currentActivity());
+  auto uri = object(bridge->callStatic("android.net.Uri", "parse", {"robloxmobile://x"}));
+  for (const bool typeFirst : {true, false}) {
+    auto intent = object(bridge->newObject("android.content.Intent", {}));
+    const JavaArgs type = {"text/plain"}, data = {uri};
+    EXPECT_EQ(
+        object(bridge->call(intent, typeFirst ? "setType" : "setData", typeFirst ? type : data)),
+        intent);
+    EXPECT_EQ(
+        object(bridge->call(intent, typeFirst ? "setData" : "setType", typeFirst ? data : type)),
+        intent);
+    EXPECT_TRUE(bridge->call(activity, "startActivity", {intent}).ok());
+  }
+  const auto intents = journal.ofKind("intent");
+  ASSERT_EQ(intents.size(), 2u);
+  EXPECT_EQ(intents[0].detail, "data=\"robloxmobile://x\"");
+  EXPECT_EQ(intents[1].detail, "type=\"text/plain\"");
+}
+
 TEST_F(AndroidFixture, PluginReceivesTheActivityInstallsModsAndShowsToasts) {
   settings.pluginClassName = "com.makers.Bridge";
   settings.pluginActivityMethod = "receiveActivity";
