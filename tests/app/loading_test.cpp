@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/loading.h"
 #include "app/phone.h"
 #include "app/theme.h"
 #include "engine/color.h"
@@ -69,6 +74,8 @@ TEST_F(LoadingScreen, FirstStartDrawsBothColoursStartsPushAndOpensConsentAfterTh
   rt.boot("Loading");
 
   EXPECT_EQ(rt.targetFrameRate(), 60);
+  EXPECT_EQ(rt.find("Loader")->component<app::Loading>()->hexcolors, kPalette)
+      << "the palette a scene gets when it sets none, in its order";
   engine::Color own = parsed(kPalette[backgroundDraw]);
   own.a = 1.0f;
   EXPECT_EQ(background(), own);
@@ -284,6 +291,40 @@ TEST_F(LoadingScreen, ShortPaletteAndMissingCameraAreLoggedAndTheStartGoesOn) {
   }
   // One consent write per case; the colour only once a draw could be made.
   EXPECT_EQ(phone.details("pref").size(), 3u);
+}
+
+// A push-notification SDK that fails at every call.
+class FailingPushSdk : public platform::PushSdk {
+ public:
+  void beginInit(const std::string&, const std::optional<std::string>&) override { fail(); }
+  void setNotificationOpenedHandler(
+      std::function<void(const platform::NotificationOpenedResult&)>) override {
+    fail();
+  }
+  void settings(const std::vector<std::pair<std::string, bool>>&) override { fail(); }
+  void endInit() override { fail(); }
+  void setForegroundDisplay(platform::ForegroundDisplay) override { fail(); }
+  void promptForPermission(std::function<void(bool)>) override { fail(); }
+
+ private:
+  [[noreturn]] static void fail() { throw std::runtime_error("push service unavailable"); }
+};
+
+TEST_F(LoadingScreen, FailingPushSdkHoldsUpNeitherTheThemeNorTheWait) {
+  FailingPushSdk failing;
+  noAds();
+  engine::Runtime& rt = phone.create();
+  rt.services().provide<platform::PushSdk>(failing);
+  phone.prefs->setInt("GDPRKEYBEN", 1);
+  rt.boot("Loading");
+  rt.frame(1.0 / 60.0);
+  EXPECT_FALSE(phone.prefs->getString("color", "").empty());
+  EXPECT_EQ(theme().UIBaseColor.a, 1.0f);
+  rt.runFor(13.1);
+  EXPECT_EQ(rt.activeSceneName(), "RobloxGuide0");
+  // Only the ad manager's own lines: push trouble is not reported.
+  EXPECT_THAT(rt.log().lines(), testing::Each(testing::Not(testing::AnyOf(
+                                    testing::HasSubstr("push"), testing::StartsWith("Loader")))));
 }
 
 }  // namespace
