@@ -37,8 +37,7 @@ std::uint32_t noise(int x, int y) {
 
 // One row of segments of 1 to 300 pixels, each starting with a change of one channel, the
 // channel moving by 0, 1 or 2 from one segment to the next: the filtered row then has runs of
-// zero bytes of every length up to about 900, so every match length is used, and long runs are
-// split.
+// zero bytes of every length up to about 900.
 const std::vector<std::uint32_t>& segments() {
   static const std::vector<std::uint32_t> row = [] {
     std::vector<std::uint32_t> pixels;
