@@ -5,7 +5,9 @@
 
 namespace engine {
 
-DebugLog& Component::log() const { return runtime_->log(); }
+DebugLog& Component::log() const {
+  return runtime_->log();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -13,9 +15,13 @@ void Component::setEnabled(bool enabled) {
   runtime_->updateLiveness(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+  return live_;
+}
 
-void Component::startRoutine(Routine routine) { runtime_->startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+  runtime_->startRoutine(*this, std::move(routine));
+}
 
 void Component::invoke(std::string_view operation, float seconds) {
   runtime_->invoke(*this, operation, seconds);

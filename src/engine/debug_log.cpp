@@ -6,7 +6,8 @@ namespace engine {
 
 void DebugLog::write(std::string_view line) {
   lines_.emplace_back(line);
-  for (const auto& listener : listeners_) listener(line);
+  for (const auto& listener : listeners_)
+    listener(line);
 }
 
 bool DebugLog::contains(std::string_view line) const {

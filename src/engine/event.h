@@ -19,7 +19,9 @@ class Callback {
     c.target_ = &target;
     c.thunk_ = [](void* t) { (static_cast<T*>(t)->*Method)(); };
     if constexpr (requires { target.object(); }) c.owner_ = ObjectRef(&target.object());
-    c.tracksOwner_ = requires { target.object(); };
+    c.tracksOwner_ = requires {
+      target.object();
+    };
     return c;
   }
 
@@ -58,7 +60,8 @@ class Event {
   }
   void raise() const {
     const auto snapshot = list_;
-    for (const auto& callback : *snapshot) callback();
+    for (const auto& callback : *snapshot)
+      callback();
   }
   std::size_t size() const { return list_->size(); }
   std::size_t count(const Callback& callback) const {

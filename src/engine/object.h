@@ -80,14 +80,24 @@ class Object : public std::enable_shared_from_this<Object> {
 template <class E>
 E* elementOf(Object& o);
 template <>
-inline Camera* elementOf<Camera>(Object& o) { return o.camera ? &*o.camera : nullptr; }
+inline Camera* elementOf<Camera>(Object& o) {
+  return o.camera ? &*o.camera : nullptr;
+}
 template <>
-inline Image* elementOf<Image>(Object& o) { return o.image ? &*o.image : nullptr; }
+inline Image* elementOf<Image>(Object& o) {
+  return o.image ? &*o.image : nullptr;
+}
 template <>
-inline Text* elementOf<Text>(Object& o) { return o.text ? &*o.text : nullptr; }
+inline Text* elementOf<Text>(Object& o) {
+  return o.text ? &*o.text : nullptr;
+}
 template <>
-inline Button* elementOf<Button>(Object& o) { return o.button ? &*o.button : nullptr; }
+inline Button* elementOf<Button>(Object& o) {
+  return o.button ? &*o.button : nullptr;
+}
 template <>
-inline RectTransform* elementOf<RectTransform>(Object& o) { return o.rect ? &*o.rect : nullptr; }
+inline RectTransform* elementOf<RectTransform>(Object& o) {
+  return o.rect ? &*o.rect : nullptr;
+}
 
 }  // namespace engine

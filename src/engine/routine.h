@@ -17,7 +17,7 @@ struct RoutineWait {
   Kind kind = Kind::None;
   float seconds = 0.0f;  // Seconds: the length of the wait, counted from the suspension
   double wakeTime = 0.0;
-  std::function<bool()> condition;     // Until
+  std::function<bool()> condition;           // Until
   const engine::Pending* pending = nullptr;  // Pending
 };
 

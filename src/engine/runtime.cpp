@@ -14,7 +14,8 @@ constexpr double kTimeTolerance = 1e-9;
 template <class F>
 void each(Object& object, F&& f) {
   f(object);
-  for (std::size_t i = 0; i < object.childCount(); ++i) each(*object.child(i), f);
+  for (std::size_t i = 0; i < object.childCount(); ++i)
+    each(*object.child(i), f);
 }
 
 }  // namespace
@@ -26,7 +27,8 @@ Runtime::~Runtime() {
   // End every component the way a process end does: scheduled work first, so no routine outlives
   // the state it refers to, then the objects.
   scheduled_.clear();
-  for (auto& root : std::vector<std::shared_ptr<Object>>(roots_)) destroyNow(*root);
+  for (auto& root : std::vector<std::shared_ptr<Object>>(roots_))
+    destroyNow(*root);
   roots_.clear();
 }
 
@@ -45,12 +47,14 @@ bool Runtime::boot(std::string_view scene) {
   std::vector<std::string> errors;
   auto data = scenes_.get(name, errors);
   if (!data) {
-    for (const auto& e : errors) log_.error(e);
+    for (const auto& e : errors)
+      log_.error(e);
     return false;
   }
   activeScene_ = name;
   instantiate(*data);
-  for (const auto& l : sceneListeners_) l(activeScene_);
+  for (const auto& l : sceneListeners_)
+    l(activeScene_);
   endOfFrame();
   return true;
 }
@@ -64,7 +68,8 @@ void Runtime::frame(double deltaSeconds) {
   backKeyDown_ = backPending_;
   backPending_ = false;
 
-  for (std::size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
+  for (std::size_t i = 0; i < frameHooks_.size(); ++i)
+    frameHooks_[i]();
 
   if (focusPending_ != -1) {
     const bool hasFocus = focusPending_ == 1;
@@ -98,7 +103,8 @@ void Runtime::frame(double deltaSeconds) {
 void Runtime::runFor(double seconds) {
   const double step = 1.0 / std::max(1, targetFrameRate_);
   const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-6));
-  for (long long i = 0; i < frames && !quitRequested_; ++i) frame(step);
+  for (long long i = 0; i < frames && !quitRequested_; ++i)
+    frame(step);
 }
 
 bool Runtime::tappable(const Object& o) {
@@ -111,9 +117,13 @@ bool Runtime::tap(Object& buttonObject) {
   return true;
 }
 
-void Runtime::pressBack() { backPending_ = true; }
+void Runtime::pressBack() {
+  backPending_ = true;
+}
 
-void Runtime::setFocus(bool hasFocus) { focusPending_ = hasFocus ? 1 : 0; }
+void Runtime::setFocus(bool hasFocus) {
+  focusPending_ = hasFocus ? 1 : 0;
+}
 
 Object* Runtime::find(std::string_view path) const {
   const auto slash = path.find('/');
@@ -161,7 +171,8 @@ void Runtime::loadScene(std::string_view name) {
 
 void Runtime::dontDestroyOnLoad(Object& object) {
   Object* root = &object;
-  while (root->parent_) root = root->parent_;
+  while (root->parent_)
+    root = root->parent_;
   root->persistent_ = true;
 }
 
@@ -174,7 +185,8 @@ void Runtime::destroy(Object& object) {
 void Runtime::quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
-  for (const auto& l : quitListeners_) l();
+  for (const auto& l : quitListeners_)
+    l();
 }
 
 // --- Scheduling ------------------------------------------------------------------------------
@@ -234,10 +246,14 @@ bool Runtime::routineReady(Scheduled& entry) {
   if (entry.queuedFrame >= frameCount_) return false;
   RoutineWait& wait = entry.routine.handle().promise().wait;
   switch (wait.kind) {
-    case RoutineWait::Kind::None: return true;
-    case RoutineWait::Kind::Seconds: return time_ + kTimeTolerance >= wait.wakeTime;
-    case RoutineWait::Kind::Until: return wait.condition();
-    case RoutineWait::Kind::Pending: return wait.pending->done();
+    case RoutineWait::Kind::None:
+      return true;
+    case RoutineWait::Kind::Seconds:
+      return time_ + kTimeTolerance >= wait.wakeTime;
+    case RoutineWait::Kind::Until:
+      return wait.condition();
+    case RoutineWait::Kind::Pending:
+      return wait.pending->done();
   }
   return true;
 }
@@ -248,8 +264,7 @@ void Runtime::runScheduled() {
     if (scheduled_[i].dead) continue;
     Component& owner = *scheduled_[i].owner;
     if (scheduled_[i].call) {
-      if (scheduled_[i].queuedFrame >= frameCount_ ||
-          time_ + kTimeTolerance < scheduled_[i].due) {
+      if (scheduled_[i].queuedFrame >= frameCount_ || time_ + kTimeTolerance < scheduled_[i].due) {
         continue;
       }
       scheduled_[i].dead = true;
@@ -298,8 +313,8 @@ void Runtime::deliverTaps() {
     if (!object || !tappable(*object)) continue;
     for (const auto& binding : object->button->onClick) {
       auto target = binding.target.lock();
-      Component* c = target && !target->destroyed() ? target->component(binding.componentType)
-                                                    : nullptr;
+      Component* c =
+          target && !target->destroyed() ? target->component(binding.componentType) : nullptr;
       const OperationDescription* op = c ? c->type().operation(binding.operation) : nullptr;
       if (!op) {
         log_.error("Button \"" + object->path() + "\": no " + binding.componentType + "." +
@@ -322,14 +337,16 @@ void Runtime::endOfFrame() {
     auto data = scenes_.get(name, errors);
     if (!data) {
       log_.error("Scene \"" + name + "\" could not be loaded");
-      for (const auto& e : errors) log_.error(e);
+      for (const auto& e : errors)
+        log_.error(e);
     } else {
       for (auto& root : std::vector<std::shared_ptr<Object>>(roots_)) {
         if (!root->persistent_) destroyNow(*root);
       }
       activeScene_ = name;
       instantiate(*data);
-      for (const auto& l : sceneListeners_) l(activeScene_);
+      for (const auto& l : sceneListeners_)
+        l(activeScene_);
     }
   }
   // Destruction may request more (a duplicate that removes itself as it wakes), so loop.
@@ -348,7 +365,8 @@ void Runtime::destroyNow(Object& object) {
   auto keep = object.shared_from_this();
   each(object, [](Object& o) { o.destroyRequested_ = true; });
   // Children first, as each component's end may still read its parent.
-  for (std::size_t i = object.childCount(); i-- > 0;) destroyNow(*object.child(i));
+  for (std::size_t i = object.childCount(); i-- > 0;)
+    destroyNow(*object.child(i));
   for (auto& c : object.components_) {
     if (c->destroyed_) continue;
     if (c->live_) {
@@ -375,10 +393,14 @@ class SceneBuilder {
   SceneBuilder(Runtime& runtime, const SceneData& scene) : runtime_(runtime), scene_(scene) {}
 
   void build() {
-    for (const auto& data : scene_.objects) make(data, nullptr);
-    for (auto& [component, data] : components_) setFields(*component, *data);
-    for (auto& [object, data] : buttons_) bindButton(*object, *data);
-    for (Object* object : created_) runtime_.awaken(*object);
+    for (const auto& data : scene_.objects)
+      make(data, nullptr);
+    for (auto& [component, data] : components_)
+      setFields(*component, *data);
+    for (auto& [object, data] : buttons_)
+      bindButton(*object, *data);
+    for (Object* object : created_)
+      runtime_.awaken(*object);
   }
 
  private:
@@ -401,7 +423,8 @@ class SceneBuilder {
       o.components_.push_back(std::move(owned));
       components_.emplace_back(&c, &cd);
     }
-    for (const auto& child : data.children) make(child, &o);
+    for (const auto& child : data.children)
+      make(child, &o);
   }
 
   Object* resolve(const ObjectPath& p) const {
@@ -425,7 +448,8 @@ class SceneBuilder {
               return resolve(x);
             } else if constexpr (std::is_same_v<X, std::vector<ObjectPath>>) {
               std::vector<Object*> objects;
-              for (const auto& p : x) objects.push_back(resolve(p));
+              for (const auto& p : x)
+                objects.push_back(resolve(p));
               return objects;
             } else {
               return x;
@@ -434,8 +458,8 @@ class SceneBuilder {
           value);
       const std::string error = field->set(c, v);
       if (!error.empty()) {
-        runtime_.log().error(c.object().path() + ": " + c.type().name() + "." + field->name +
-                             ": " + error);
+        runtime_.log().error(c.object().path() + ": " + c.type().name() + "." + field->name + ": " +
+                             error);
       }
     }
   }
@@ -497,9 +521,11 @@ void Runtime::updateLiveness(Component& c) {
 void Runtime::updateSubtreeLiveness(Object& object) {
   std::vector<Component*> affected;
   each(object, [&](Object& o) {
-    for (auto& c : o.components_) affected.push_back(c.get());
+    for (auto& c : o.components_)
+      affected.push_back(c.get());
   });
-  for (Component* c : affected) updateLiveness(*c);
+  for (Component* c : affected)
+    updateLiveness(*c);
 }
 
 void Runtime::reportHookError(Component& c, const char* what) {

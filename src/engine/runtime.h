@@ -127,7 +127,7 @@ class Runtime {
     Routine routine;                             // a routine, or
     const OperationDescription* call = nullptr;  // a delayed call
     double due = 0.0;                            // delayed call: when it is due
-    std::uint64_t queuedFrame = 0;  // the frame it was scheduled or last suspended in
+    std::uint64_t queuedFrame = 0;               // the frame it was scheduled or last suspended in
     bool dead = false;
   };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);

@@ -37,7 +37,8 @@ class SceneParser {
       scene->objects.push_back(object(o, ""));
     }
     roots_ = &scene->objects;
-    for (const auto& check : deferred_) check();
+    for (const auto& check : deferred_)
+      check();
     if (!errors_.empty()) return {nullptr, std::move(errors_)};
     return {std::move(scene), {}};
   }
@@ -101,7 +102,8 @@ class SceneParser {
           error(path, "\"children\" must be a list");
           continue;
         }
-        for (const auto& c : value) data.children.push_back(object(c, path));
+        for (const auto& c : value)
+          data.children.push_back(object(c, path));
       } else {
         error(path, "unknown key \"" + key + "\"");
       }
@@ -110,7 +112,8 @@ class SceneParser {
   }
 
   // Checks that `j` is an object whose keys are all in `allowed`.
-  bool keys(const json& j, const std::string& where, std::initializer_list<std::string_view> allowed) {
+  bool keys(const json& j, const std::string& where,
+            std::initializer_list<std::string_view> allowed) {
     if (!j.is_object()) {
       error(where, "expected a JSON object, not " + describe(j));
       return false;
@@ -273,12 +276,12 @@ class SceneParser {
       error(where, binding.componentType + " has no operation \"" + binding.operation + "\"");
       return;
     }
-    const bool fits = (op->argument == ArgumentKind::Integer &&
-                       std::holds_alternative<int>(binding.argument)) ||
-                      (op->argument == ArgumentKind::Text &&
-                       std::holds_alternative<std::string>(binding.argument)) ||
-                      (op->argument == ArgumentKind::None &&
-                       std::holds_alternative<std::monostate>(binding.argument));
+    const bool fits =
+        (op->argument == ArgumentKind::Integer && std::holds_alternative<int>(binding.argument)) ||
+        (op->argument == ArgumentKind::Text &&
+         std::holds_alternative<std::string>(binding.argument)) ||
+        (op->argument == ArgumentKind::None &&
+         std::holds_alternative<std::monostate>(binding.argument));
     if (!fits) {
       const char* wanted = op->argument == ArgumentKind::Integer ? "an integer argument"
                            : op->argument == ArgumentKind::Text  ? "a text argument"
@@ -378,7 +381,8 @@ class SceneParser {
     return p;
   }
 
-  void checkReference(const FieldDescription& field, const ObjectPath& p, const std::string& where) {
+  void checkReference(const FieldDescription& field, const ObjectPath& p,
+                      const std::string& where) {
     const ObjectData* target = findData(p.path);
     if (!target) {
       error(where, "no object \"" + p.path + "\" in the scene");
@@ -405,12 +409,14 @@ class SceneParser {
         if (!target->rect) missing("rect");
         break;
       case FieldKind::ComponentRef: {
-        const bool found = std::any_of(target->components.begin(), target->components.end(),
-                                       [&](const ComponentData& c) { return field.accepts(*c.type); });
+        const bool found =
+            std::any_of(target->components.begin(), target->components.end(),
+                        [&](const ComponentData& c) { return field.accepts(*c.type); });
         if (!found) missing("component of the field's type");
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -472,8 +478,7 @@ bool readFile(const std::filesystem::path& path, std::string& out) {
 bool validSceneName(const std::string& name) {
   // Scene names come from data; they never reach outside the scenes folder.
   return !name.empty() && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name != "." && name != ".." &&
-         name != "manifest";
+         name.find('\\') == std::string::npos && name != "." && name != ".." && name != "manifest";
 }
 
 }  // namespace

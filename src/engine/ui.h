@@ -48,7 +48,7 @@ using OperationArgument = std::variant<std::monostate, int, std::string>;
 
 // One listener of a button: an operation of a component on an object of the same scene.
 struct ButtonBinding {
-  std::string objectPath;  // from the scene's root
+  std::string objectPath;        // from the scene's root
   std::weak_ptr<Object> target;  // resolved when the scene is built
   std::string componentType;
   std::string operation;

@@ -6,7 +6,8 @@ namespace host {
 
 void Journal::record(std::string kind, std::string detail) {
   entries_.push_back(JournalEntry{now(), std::move(kind), std::move(detail)});
-  for (const auto& listener : listeners_) listener(entries_.back());
+  for (const auto& listener : listeners_)
+    listener(entries_.back());
 }
 
 std::vector<JournalEntry> Journal::ofKind(std::string_view kind) const {
@@ -40,11 +41,21 @@ std::string Journal::quote(std::string_view text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];

@@ -35,7 +35,8 @@ class SdkEvent {
   void subscribe(Handler h) { handlers_.push_back(std::move(h)); }
   void raise(Args... args) const {
     const auto snapshot = handlers_;
-    for (const auto& h : snapshot) h(args...);
+    for (const auto& h : snapshot)
+      h(args...);
   }
   std::size_t size() const { return handlers_.size(); }
 
@@ -71,7 +72,8 @@ class AdSdk {
   virtual AdEvents& events(AdKind kind) = 0;
   virtual void load(AdKind kind, const std::string& unit) = 0;
   virtual bool isReady(AdKind kind, const std::string& unit) = 0;
-  virtual void show(AdKind kind, const std::string& unit, const std::optional<std::string>& placement,
+  virtual void show(AdKind kind, const std::string& unit,
+                    const std::optional<std::string>& placement,
                     const std::optional<std::string>& customData) = 0;
 };
 

@@ -5,11 +5,16 @@ namespace platform {
 
 const char* httpResultName(HttpResult result) {
   switch (result) {
-    case HttpResult::InProgress: return "in-progress";
-    case HttpResult::Success: return "success";
-    case HttpResult::ConnectionError: return "connection-error";
-    case HttpResult::ProtocolError: return "protocol-error";
-    case HttpResult::DataProcessingError: return "data-processing-error";
+    case HttpResult::InProgress:
+      return "in-progress";
+    case HttpResult::Success:
+      return "success";
+    case HttpResult::ConnectionError:
+      return "connection-error";
+    case HttpResult::ProtocolError:
+      return "protocol-error";
+    case HttpResult::DataProcessingError:
+      return "data-processing-error";
   }
   return "unknown";
 }

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/probe.h"
 #include "engine/ref.h"
 #include "engine/runtime.h"
 #include "support/test_runtime.h"
-#include "engine/probe.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/probe.h"
 #include "engine/runtime.h"
 #include "support/test_runtime.h"
-#include "engine/probe.h"
 
 namespace {
 
@@ -92,8 +92,9 @@ class Routines : public testing::Test {
  protected:
   void SetUp() override { app.registry.add<Timed>("Timed"); }
   Timed& start(const std::string& mode) {
-    app.scenes.scene("S", R"([{"name": "T", "components": [{"type": "Timed", "fields": {"mode": ")" +
-                              mode + R"("}}]}])");
+    app.scenes.scene(
+        "S", R"([{"name": "T", "components": [{"type": "Timed", "fields": {"mode": ")" + mode +
+                 R"("}}]}])");
     app.scenes.scene("Empty", "[]");
     app.start("S");
     return *app->find("T")->component<Timed>();
@@ -106,7 +107,8 @@ TEST_F(Routines, WaitSecondsResumesAtTheFirstFrameThatReachesTheDelay) {
   start("seconds");
   app->frame(0.1);  // frame 1: start, first step runs at once
   EXPECT_THAT(trace(), ElementsAre("begin @1"));
-  for (int i = 0; i < 4; ++i) app->frame(0.1);  // 0.4 s after suspension
+  for (int i = 0; i < 4; ++i)
+    app->frame(0.1);  // 0.4 s after suspension
   EXPECT_EQ(trace().size(), 1u);
   app->frame(0.1);
   EXPECT_THAT(trace(), ElementsAre("begin @1", "half @6"));
@@ -131,7 +133,8 @@ TEST_F(Routines, WaitUntilIsFirstEvaluatedInTheNextFrameAndEndsOnFirstTrue) {
 
 TEST_F(Routines, WaitUntilKeepsEvaluatingOncePerFrame) {
   Timed& t = start("until");
-  for (int i = 0; i < 4; ++i) app->frame(0.1);
+  for (int i = 0; i < 4; ++i)
+    app->frame(0.1);
   EXPECT_EQ(t.evaluations, 3);
   t.ready = true;
   app->frame(0.1);

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/probe.h"
 #include "engine/runtime.h"
 #include "engine/scene_data.h"
 #include "support/test_runtime.h"
-#include "engine/probe.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ TEST_F(SceneFiles, EveryErrorNamesTheFileTheObjectAndTheField) {
     EXPECT_THAT(errorsOf(text), testing::Contains(c.error)) << c.objects;
   }
   EXPECT_THAT(errorsOf("{\"objects\": [}").at(0), testing::StartsWith("X.json: malformed JSON"));
-  EXPECT_THAT(errorsOf("[]"), testing::ElementsAre(
-                                  "X.json: expected an object with an \"objects\" list"));
+  EXPECT_THAT(errorsOf("[]"),
+              testing::ElementsAre("X.json: expected an object with an \"objects\" list"));
 }
 
 TEST_F(SceneFiles, AllErrorsOfAFileAreReportedAndNoSceneResults) {
