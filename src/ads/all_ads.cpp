@@ -258,7 +258,9 @@ void AllAds::InitRewarded() {
       if (self) self->Retry(self->Reward_retry_attempt, "LoadRewarded");
     });
     e.displayed.subscribe([self](const std::string&, const platform::AdInfo&) {
-      if (self) self->HideAdOverlay();
+      if (!self) return;
+      self->Rewarded_on_screen = true;
+      self->HideAdOverlay();
     });
     e.clicked.subscribe([](const std::string&, const platform::AdInfo&) {});
     e.revenuePaid.subscribe([](const std::string&, const platform::AdInfo&) {});
@@ -341,7 +343,9 @@ bool AllAds::IsRewardedVidAvaliable() {
 // A rewarded showing ends in exactly one of the two reward events: the first reward of the
 // showing raises RewardCallBackOk (a repeated reward is ignored); its close raises
 // RewardCallBackNo when no reward came; a show that fails to display raises RewardCallBackNo, so
-// the screen that asked for the ad always hears how it ended.
+// the screen that asked for the ad always hears how it ended, unless a rewarded ad is already
+// on screen (a second request during the overlay's delay): that showing raises its own event,
+// and a second one would contradict it.
 void AllAds::OnRewardReceived() {
   if (Reward_granted) return;
   Reward_granted = true;
@@ -349,13 +353,14 @@ void AllAds::OnRewardReceived() {
 }
 
 void AllAds::OnRewardedHidden() {
+  Rewarded_on_screen = false;
   if (!Reward_granted) RewardCallBackNo.event_.raise();
   Reward_granted = false;
   LoadRewarded();
 }
 
 void AllAds::OnRewardedDisplayFailed() {
-  RewardCallBackNo.event_.raise();
+  if (!Rewarded_on_screen) RewardCallBackNo.event_.raise();
   LoadRewarded();
 }
 

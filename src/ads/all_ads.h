@@ -114,6 +114,7 @@ class AllAds : public engine::Component {
   platform::AdSdk& sdk() const;
 
   bool Reward_granted = false;
+  bool Rewarded_on_screen = false;
   float Overlay_delay = 0.5f;
   int Inter_interval = 2;
   int Action_counter = 0;

@@ -200,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
         ShowingCase{"FailingToDisplay", host::AdViewer::Watch, true, 0, 0, 1, 1.0 / 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AdsTest, ASecondRequestDuringTheOverlayDelayLeavesTheShowingItsOneEvent) {
+  bootUntilSetUp();
+  RewardListener listener;
+  listener.subscribe(ads());
+  ads().ShowRewardedAd();
+  run(0.1);
+  ads().ShowRewardedAd();  // still ready: the first ad is not up yet
+  run(10.0);
+  EXPECT_EQ(entries("ad-show", kindUnit(AdKind::Rewarded, ads().rewardUnitId())).size(), 2u);
+  EXPECT_EQ(listener.ok, 1);
+  EXPECT_EQ(listener.no, 0) << "the refused second show must not contradict the showing";
+}
+
 TEST_F(AdsTest, ARepeatedRewardInOneShowingRaisesOkOnce) {
   bootUntilSetUp();
   RewardListener listener;
