@@ -68,14 +68,13 @@ bool isHostName(std::string_view text) {
   return true;
 }
 
-bool isHttpsUrl(std::string_view text) {
+// The root page of a site over https: "https://HOST/" or "https://HOST".
+bool isHttpsRootUrl(std::string_view text) {
   constexpr std::string_view scheme = "https://";
   if (text.substr(0, scheme.size()) != scheme) return false;
-  const auto rest = text.substr(scheme.size());
-  const auto host = rest.substr(0, rest.find('/'));
-  if (!isHostName(host)) return false;
-  return std::none_of(rest.begin(), rest.end(),
-                      [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+  auto host = text.substr(scheme.size());
+  if (host.ends_with('/')) host.remove_suffix(1);
+  return host.find('/') == std::string_view::npos && isHostName(host);
 }
 
 bool hasControlCharacter(std::string_view text) {
@@ -326,9 +325,9 @@ SettingsResult readSettings(std::string_view text, std::string_view fileName,
   }
   if (auto v = r.text("services.probe_url")) {
     s.probeUrl = *v;
-    if (!isHttpsUrl(*v)) {
+    if (!isHttpsRootUrl(*v)) {
       r.fail("services.probe_url",
-             "must be an https address such as \"https://example.com/\"; "
+             "must be the root page of a site over https, such as \"https://example.com/\"; "
              "it is " +
                  quoted(*v));
     }
