@@ -298,18 +298,30 @@ engine::Object* AllAds::adOverlay() const {
   return first ? first->child(0) : nullptr;
 }
 
-void AllAds::ShowAdOverlay() {
+// The overlay is a required part of the manager's object: without it the operation ends with an
+// error line, and a show request ends before the ad is asked for.
+bool AllAds::ShowAdOverlay() {
   engine::Object* overlay = adOverlay();
-  if (!overlay) return;
+  if (!overlay) return missingOverlay();
   overlay->setActive(true);
   if (const auto& observer = runtime().global<AllAdsGlobal>().overlayObserver) observer(true);
+  return true;
 }
 
 void AllAds::HideAdOverlay() {
   engine::Object* overlay = adOverlay();
-  if (!overlay) return;
+  if (!overlay) {
+    missingOverlay();
+    return;
+  }
   overlay->setActive(false);
   if (const auto& observer = runtime().global<AllAdsGlobal>().overlayObserver) observer(false);
+}
+
+bool AllAds::missingOverlay() {
+  log().error(object().path() +
+              ": AllAds: no ad overlay (the first child of the manager's first child)");
+  return false;
 }
 
 void AllAds::ShowInterstitial() {
@@ -323,7 +335,7 @@ void AllAds::ShowRewardedAd() {
 }
 
 engine::Routine AllAds::ShowAfterOverlay(platform::AdKind kind) {
-  ShowAdOverlay();
+  if (!ShowAdOverlay()) co_return;
   co_await engine::waitSeconds(Overlay_delay);
   // The unit is read now: it is the one in use when the ad goes up.
   const std::string& unit = kind == AdKind::Interstitial ? Inter_unit_id : Reward_unit_id;

@@ -105,8 +105,9 @@ class AllAds : public engine::Component {
   engine::Routine ShowAfterOverlay(platform::AdKind kind);
   void StartAdSdk();
   void PickDayUnits();
-  void ShowAdOverlay();
+  bool ShowAdOverlay();
   void HideAdOverlay();
+  bool missingOverlay();
   void Retry(int& attempt, const char* loadOperation);
   void OnRewardReceived();
   void OnRewardedHidden();

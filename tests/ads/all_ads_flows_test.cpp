@@ -307,6 +307,21 @@ TEST_F(AdsTest, ADisplayFailureLeavesTheOverlayUntilTheNextDisplayedAdOfEitherKi
   EXPECT_FALSE(overlay().activeSelf());
 }
 
+TEST_F(AdsTest, WithoutTheOverlayAShowRequestIsAnErrorLineAndNoAd) {
+  scenes.scene("Bare", R"([{"name": "Ads", "components": [{"type": "AllAds"}]}])");
+  boot("Bare");
+  sdk.setFill(AdKind::Interstitial, 0.0);
+  run(3.0);
+  ASSERT_TRUE(ads().IsInterstitialAvaliable());
+  ads().ShowInterstitial();
+  run(1.0);
+  EXPECT_TRUE(journal.ofKind("ad-show").empty());
+  const auto& lines = runtime->log().lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("no ad overlay") != l.npos; }),
+            1);
+}
+
 TEST_F(AdsTest, TwoShowRequestsWithinTheDelayBothAskTheSdk) {
   bootUntilSetUp();
   const std::string inter = kindUnit(AdKind::Interstitial, ads().interUnitId());
