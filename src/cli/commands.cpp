@@ -45,14 +45,18 @@ int runCommand(const RunOptions& options) {
   try {
     World world(worldOptions(options.content, options.data, options.editor));
     Runner runner(world, std::cout, std::cerr);
+    std::unique_ptr<Shots> shots;
     if (!options.shots.empty()) {
       std::string error;
-      if (!installShots(runner, options.shots, error)) {
+      shots = installShots(runner, options.shots, error);
+      if (!shots) {
         std::cerr << "companion: " << error << "\n";
         return 2;
       }
     }
-    return runner.run(script);
+    const int code = runner.run(script);
+    if (shots) shots->finish();
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "companion: " << e.what() << "\n";
     return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace cli {
@@ -25,9 +26,18 @@ std::string defaultContentFolder();
 int runCommand(const RunOptions& options);
 
 class Runner;
-// Makes the runner write a PNG into `folder` per `shot NAME` and per scene change. False, with the
+
+// The screenshots of a run, written in the background while it goes on.
+class Shots {
+ public:
+  virtual ~Shots() = default;
+  // Waits for the last file. Throws std::runtime_error when a file could not be written.
+  virtual void finish() = 0;
+};
+
+// Makes the runner write a PNG into `folder` per `shot NAME` and per scene change. Null, with the
 // reason, when screenshots cannot be made (no renderer in this build, or a bad folder).
-bool installShots(Runner& runner, const std::string& folder, std::string& error);
+std::unique_ptr<Shots> installShots(Runner& runner, const std::string& folder, std::string& error);
 int previewCommand(const PreviewOptions& options);
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "cli/commands.h"
@@ -12,6 +13,7 @@
 
 #if COMPANION_HAS_PREVIEW
 #include "preview/screenshotter.h"
+#include "preview/shot_writer.h"
 #include "preview/window.h"
 #endif
 
@@ -70,31 +72,40 @@ class WorldTarget : public preview::PreviewTarget {
 
 }  // namespace
 
-bool installShots(Runner& runner, const std::string& folder, std::string& error) {
+class BackgroundShots : public Shots {
+ public:
+  void finish() override { writer->finish(); }
+  std::shared_ptr<preview::ShotWriter> writer = std::make_shared<preview::ShotWriter>();
+};
+
+std::unique_ptr<Shots> installShots(Runner& runner, const std::string& folder, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     error = "cannot make " + folder + ": " + ec.message();
-    return false;
+    return nullptr;
   }
+  auto shots = std::make_unique<BackgroundShots>();
+  std::shared_ptr<preview::ShotWriter> writer = shots->writer;
   auto count = std::make_shared<int>(0);
   std::shared_ptr<preview::Screenshotter> shooter;
-  runner.setShotHook([folder, count, shooter](World& world, const std::string& name) mutable {
-    engine::Runtime* runtime = world.runtime();
-    if (!runtime) return;
-    const auto& screen = world.device().screen();
-    if (!shooter) {
-      shooter = std::make_shared<preview::Screenshotter>(world.content(), screen.width(),
-                                                         screen.height());
-    }
-    if (shooter->width() != screen.width() || shooter->height() != screen.height()) {
-      shooter->resize(screen.width(), screen.height());
-    }
-    const auto file = std::filesystem::path(folder) / shotFileName(++*count, name);
-    shooter->save(*runtime, extrasOf(world), file);
-    world.journal().record("shot", file.string());
-  });
-  return true;
+  runner.setShotHook(
+      [folder, count, shooter, writer](World& world, const std::string& name) mutable {
+        engine::Runtime* runtime = world.runtime();
+        if (!runtime) return;
+        const auto& screen = world.device().screen();
+        if (!shooter) {
+          shooter = std::make_shared<preview::Screenshotter>(world.content(), screen.width(),
+                                                             screen.height());
+        }
+        if (shooter->width() != screen.width() || shooter->height() != screen.height()) {
+          shooter->resize(screen.width(), screen.height());
+        }
+        const auto file = std::filesystem::path(folder) / shotFileName(++*count, name);
+        writer->write(shooter->render(*runtime, extrasOf(world)), file);
+        world.journal().record("shot", file.string());
+      });
+  return shots;
 }
 
 int previewCommand(const PreviewOptions& options) {
@@ -141,9 +152,9 @@ int previewCommand(const PreviewOptions& options) {
 
 #else
 
-bool installShots(Runner&, const std::string&, std::string& error) {
+std::unique_ptr<Shots> installShots(Runner&, const std::string&, std::string& error) {
   error = "this build has no renderer (COMPANION_BUILD_PREVIEW is OFF)";
-  return false;
+  return nullptr;
 }
 
 int previewCommand(const PreviewOptions&) {
