@@ -4,7 +4,9 @@
 
 #include "cli/typical_road.h"
 #include "cli/ui_query.h"
+#include "host/desktop_device.h"
 #include "host/journal.h"
+#include "host/sim_ad_sdk.h"
 
 namespace cli {
 
@@ -128,7 +130,12 @@ bool Runner::execute(const Command& c, bool) {
       const std::string* argument = a.size() > 1 ? &a[1] : nullptr;
       engine::Object* button = findTapTarget(*runtime, a[0], argument);
       if (!button) return fail(c, "tap: no control matches \"" + a[0] + "\"");
-      if (!runtime->tap(*button)) world_.journal().record("tap-ignored", a[0]);
+      // A finger cannot reach a button under a full-screen ad or under whatever is drawn over
+      // its middle.
+      const auto& screen = world_.device().screen();
+      const bool reached = !world_.ads().displayed() &&
+                           fingerReaches(*runtime, *button, screen.width(), screen.height());
+      if (!reached || !runtime->tap(*button)) world_.journal().record("tap-ignored", a[0]);
     } else if (v == "inspect") {
       std::string error;
       engine::Object* o = findInspectTarget(*runtime, a[0], error);

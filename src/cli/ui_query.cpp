@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "host/journal.h"
+#include "preview/hit_test.h"
+#include "preview/layout.h"
 
 namespace cli {
 
@@ -63,6 +65,14 @@ engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view t
     return false;
   });
   return const_cast<engine::Object*>(visible ? visible : first);
+}
+
+bool fingerReaches(const engine::Runtime& runtime, const engine::Object& button, int screenWidth,
+                   int screenHeight) {
+  const preview::ScreenRect rect = preview::screenRectOf(button, screenWidth, screenHeight);
+  const float x = rect.x + rect.width / 2;
+  const float y = rect.y + rect.height / 2;
+  return preview::buttonAt(runtime, x, y, screenWidth, screenHeight) == &button;
 }
 
 engine::Object* findInspectTarget(const engine::Runtime& runtime, std::string_view target,

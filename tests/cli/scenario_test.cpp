@@ -209,6 +209,21 @@ TEST(Scenario, ShotsArePngsOfEachSceneChangeAndEachShotCommand) {
   std::filesystem::remove(script);
 }
 
+TEST(Scenario, ATapReachesOnlyWhatAFingerCould) {
+  const std::string script = std::filesystem::temp_directory_path() /
+                             ("companion-taps-" + std::to_string(std::random_device()()));
+  std::ofstream(script) << "start\nwait 5\ntap Gdprok\n"
+                           "wait 0.1\ntap NextButton\n"  // under the ad overlay
+                           "wait 1\ntap NextButton\n"    // under the interstitial
+                           "wait 6\ntap NextButton\n"    // the ad has closed
+                           "wait 1\n";
+  const Trace run = companion("run " + script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.starting("tap-ignored NextButton").size(), 2u) << run.out;
+  EXPECT_EQ(run.starting("scene RobloxGuide0").size(), 2u) << run.out;
+  std::filesystem::remove(script);
+}
+
 TEST(Scenario, ScriptErrorsStopWithExitCodeTwoAndTheLine) {
   const std::string script = std::filesystem::temp_directory_path() / "companion-bad.txt";
   std::ofstream(script) << "start\nwait 1\nfly\n";
