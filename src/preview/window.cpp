@@ -34,6 +34,14 @@ struct VideoSubsystem {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
+    // Without a display SDL falls back to drivers that show nothing; a preview nobody can see
+    // is an error, unless that driver was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw std::runtime_error(
+          "cannot open a window: no display (set DISPLAY, or run under xvfb-run)");
+    }
   }
   ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
   VideoSubsystem(const VideoSubsystem&) = delete;

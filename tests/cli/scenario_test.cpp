@@ -47,11 +47,12 @@ std::string source(const std::string& relative) {
   return std::string(std::getenv("COMPANION_SOURCE_DIR")) + "/" + relative;
 }
 
-Trace companion(const std::string& args) {
+// Runs the binary with `args`; `prefix` goes before it on the command line (an env call).
+Trace companion(const std::string& args, const std::string& prefix = "") {
   const std::string errFile = std::filesystem::temp_directory_path() /
                               ("companion-err-" + std::to_string(std::random_device()()));
   Trace run;
-  FILE* pipe = popen((std::string(COMPANION_BINARY) + " " + args + " 2>" + errFile).c_str(), "r");
+  FILE* pipe = popen((prefix + COMPANION_BINARY + " " + args + " 2>" + errFile).c_str(), "r");
   if (!pipe) return run;
   std::array<char, 4096> buffer;
   while (std::fgets(buffer.data(), buffer.size(), pipe))
@@ -222,6 +223,13 @@ TEST(Scenario, ATapReachesOnlyWhatAFingerCould) {
   EXPECT_EQ(run.starting("tap-ignored NextButton").size(), 2u) << run.out;
   EXPECT_EQ(run.starting("scene RobloxGuide0").size(), 2u) << run.out;
   std::filesystem::remove(script);
+}
+
+TEST(Scenario, PreviewWithoutADisplayFailsClearly) {
+  const Trace run =
+      companion("preview --seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err, testing::HasSubstr("no display"));
 }
 
 TEST(Scenario, ScriptErrorsStopWithExitCodeTwoAndTheLine) {
