@@ -32,6 +32,10 @@ DesktopDevice::DesktopDevice(DeviceSetup setup)
 
 DesktopDevice::~DesktopDevice() = default;
 
+double DesktopDevice::now() const {
+  return runtime_ ? runtime_->time() : lastRuntimeTime_;
+}
+
 platform::HttpClient& DesktopDevice::http() {
   if (simulatedHttp_) return *simulatedHttp_;
   return *curlHttp_;
@@ -48,7 +52,7 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   runtime_ = rt;
   lastRuntimeTime_ = rt->time();
   runtime.global<RuntimeLink>().device = this;
-  journal_.setClock([this] { return runtime_ ? runtime_->time() : lastRuntimeTime_; });
+  journal_.setClock([this] { return now(); });
   runtime.addFrameHook([this, rt] { lastRuntimeTime_ = rt->time(); });
   runtime.log().addListener(
       [this](std::string_view line) { journal_.record("log", std::string(line)); });
@@ -58,11 +62,15 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   android_.startProcess();
   curlHttp_.reset();
   preferences_ = std::make_unique<FilePreferences>(preferencesPath_, &journal_);
-  preferences_->setLog([rt](std::string_view line) { rt->log().write(line); });
+  // The preferences and the network outlive the runtime; once it is gone, a failed save has no
+  // log to go to and the network's clock stands at the runtime's last frame.
+  preferences_->setLog([this](std::string_view line) {
+    if (runtime_) runtime_->log().write(line);
+  });
   storage_ = std::make_unique<DesktopStorage>(persistentDataPath_, setup_.assetsFolder, &journal_);
   push_ = std::make_unique<RecordingPushSdk>(&journal_);
   if (simulatedHttp_) {
-    simulatedHttp_->setClock([rt] { return rt->time(); });
+    simulatedHttp_->setClock([this] { return now(); });
     SimulatedHttp* http = simulatedHttp_.get();
     runtime.addFrameHook([http] { http->poll(); });
   } else {

@@ -79,6 +79,9 @@ class DesktopDevice {
  private:
   struct RuntimeLink;
 
+  // The attached runtime's time, or the time of its last frame once it is gone.
+  double now() const;
+
   DeviceSetup setup_;
   engine::Runtime* runtime_ = nullptr;
   double lastRuntimeTime_ = 0.0;

@@ -25,6 +25,18 @@ std::optional<double> parseSeconds(const std::string& word) {
 
 }  // namespace
 
+// Lives in the attached runtime's process-wide state and so goes with it: from then on the SDK's
+// clock stands at the runtime's last frame instead of reading a runtime that is gone.
+struct SimulatedAdSdk::RuntimeLink {
+  SimulatedAdSdk* sdk = nullptr;
+  std::weak_ptr<std::uint64_t> attachment;
+  std::uint64_t generation = 0;
+  ~RuntimeLink() {
+    const auto current = attachment.lock();
+    if (sdk && current && *current == generation) sdk->runtime_ = nullptr;
+  }
+};
+
 SimulatedAdSdk::SimulatedAdSdk(Journal* journal) : journal_(journal) {}
 
 SimulatedAdSdk::~SimulatedAdSdk() = default;
@@ -42,9 +54,15 @@ void SimulatedAdSdk::attach(engine::Runtime& runtime) {
   showing_.reset();
   queue_.clear();
 
-  clock_ = [&runtime] { return runtime.time(); };
+  runtime_ = &runtime;
+  lastTime_ = runtime.time();
   const std::uint64_t generation = ++*attachment_;
   std::weak_ptr<std::uint64_t> attachment = attachment_;
+  RuntimeLink& link = runtime.global<RuntimeLink>();
+  link = RuntimeLink{};
+  link.sdk = this;
+  link.attachment = attachment;
+  link.generation = generation;
   runtime.addFrameHook([this, attachment, generation] {
     const auto current = attachment.lock();
     if (current && *current == generation) poll();
@@ -52,7 +70,8 @@ void SimulatedAdSdk::attach(engine::Runtime& runtime) {
 }
 
 double SimulatedAdSdk::now() const {
-  return clock_ ? clock_() : 0.0;
+  if (runtime_) lastTime_ = runtime_->time();
+  return lastTime_;
 }
 
 void SimulatedAdSdk::at(double time, std::function<void()> action) {

@@ -154,8 +154,12 @@ class SimulatedAdSdk : public platform::AdSdk {
   void record(const char* kind, platform::AdKind adKind, const std::string& unit);
   platform::AdInfo info(const std::string& unit) const;
 
+  struct RuntimeLink;
+
   Journal* journal_;
-  std::function<double()> clock_;
+  // The attached runtime's clock, until that runtime goes; then the time of its last frame.
+  const engine::Runtime* runtime_ = nullptr;
+  mutable double lastTime_ = 0.0;
   std::shared_ptr<std::uint64_t> attachment_ = std::make_shared<std::uint64_t>(0);
 
   double initDelay_ = 1.0;

@@ -114,6 +114,23 @@ TEST_F(SimulatedAdSdkTest, ALoadBeforeInitialisationFails) {
   EXPECT_EQ(events, std::vector<std::string>{"0.02 interstitial failed a"});
 }
 
+TEST_F(SimulatedAdSdkTest, OutlivesItsRuntimeOnTheClockOfTheLastFrame) {
+  initialise();
+  sdk.setFill(AdKind::Rewarded, 0.0);
+  sdk.load(AdKind::Rewarded, "r");
+  run(kFrame);
+  sdk.show(AdKind::Rewarded, "r", std::nullopt, std::nullopt);
+  run(1.0);
+  ASSERT_TRUE(sdk.displayed());
+  const double last = runtime->time();
+  journal.setClock([last] { return last; });
+  runtime.reset();
+  sdk.poll();
+  ASSERT_TRUE(sdk.displayed());
+  EXPECT_NEAR(sdk.displayed()->secondsToReward, 5.0 - 1.0, 2 * kFrame);
+  EXPECT_TRUE(sdk.closeDisplayed());
+}
+
 TEST_F(SimulatedAdSdkTest, InterstitialIsDisplayedThenClosedByTheViewerAfterFiveSeconds) {
   initialise();
   sdk.setFill(AdKind::Interstitial, 0.0);

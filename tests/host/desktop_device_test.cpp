@@ -138,6 +138,11 @@ TEST_F(DeviceFixture, ProvidesEveryServiceAndJournalsScenesLogLinesAndQuit) {
   EXPECT_FALSE(device->attached());
   device->journal().record("note", "");
   EXPECT_DOUBLE_EQ(device->journal().entries().back().time, 1.0);
+  // The services that outlive the process still work, on the same stopped clock.
+  const auto request = device->http().get("https://probe.example/");
+  device->simulatedHttp()->poll();
+  device->preferences().setInt("after", 1);
+  EXPECT_EQ(device->preferences().getInt("after", 0), 1);
 }
 
 TEST_F(DeviceFixture, SimulatedNetworkAnswersOnTheFrameClock) {
