@@ -13,6 +13,14 @@
 namespace host {
 namespace {
 
+// Stored texts are Unicode, as on the phone, whose store holds Java strings: bytes that are not
+// UTF-8 become U+FFFD. The file is JSON, which holds nothing else.
+std::string asUnicode(const std::string& text) {
+  const std::string quoted =
+      nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::json::parse(quoted).get<std::string>();
+}
+
 struct ReadOutcome {
   bool absent = false;
   bool ok = false;
@@ -141,7 +149,9 @@ void FilePreferences::setString(const std::string& key, const std::string& value
   write(key, value, value);
 }
 
-void FilePreferences::write(const std::string& key, Value value, const std::string& shown) {
+void FilePreferences::write(const std::string& rawKey, Value value, const std::string& shown) {
+  const std::string key = asUnicode(rawKey);
+  if (auto* text = std::get_if<std::string>(&value)) *text = asUnicode(*text);
   values_[key] = std::move(value);
   if (journal_) journal_->record("pref", key + "=" + shown);
   save();

@@ -43,6 +43,19 @@ TEST(FilePreferences, AbsentFileGivesDefaultsAndWritesSurviveReopening) {
   EXPECT_EQ(f.folder.names(), std::vector<std::string>{"prefs.json"});
 }
 
+TEST(FilePreferences, BytesThatAreNotUtf8AreStoredAsReplacementCharacters) {
+  Prefs f;
+  auto prefs = f.open();
+  prefs->setString("color", "\xff#abc");
+  prefs->setString("k\xc3", "v");
+  prefs->setInt("GDPRKEYBEN", 1);  // later saves go on
+  auto again = f.open();
+  EXPECT_EQ(again->getString("color", ""), "\xef\xbf\xbd#abc");
+  EXPECT_EQ(again->getString("k\xef\xbf\xbd", ""), "v");
+  EXPECT_EQ(again->getInt("GDPRKEYBEN", 0), 1);
+  EXPECT_TRUE(f.log.empty());
+}
+
 TEST(FilePreferences, KeyHoldsOneValueOfOneKind) {
   Prefs f;
   auto prefs = f.open();
