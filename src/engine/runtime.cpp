@@ -1,6 +1,7 @@
 #include "engine/runtime.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -10,6 +11,17 @@ namespace {
 
 // Frame times are sums of steps such as 1/60; a due time is reached within this tolerance.
 constexpr double kTimeTolerance = 1e-9;
+
+// Waits are given as 32-bit floats, which miss most decimal lengths: 0.1f is 1.5e-9 longer than
+// 0.1 and would wake a frame late at 60 frames a second. A wait lasts the decimal length that the
+// float was written as, the shortest text that reads back as the same float.
+double decimalSeconds(float seconds) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, seconds);
+  double value = seconds;
+  std::from_chars(text, written.ptr, value);
+  return value;
+}
 
 template <class F>
 void each(Object& object, F&& f) {
@@ -216,7 +228,7 @@ void Runtime::invoke(Component& owner, std::string_view operation, float seconds
   Scheduled entry;
   entry.owner = &owner;
   entry.call = op;
-  entry.due = time_ + seconds;
+  entry.due = time_ + decimalSeconds(seconds);
   entry.queuedFrame = frameCount_;
   scheduled_.push_back(std::move(entry));
 }
@@ -238,7 +250,7 @@ bool Runtime::finishIfDone(Component& owner, Routine& routine) {
 
 void Runtime::armWait(Scheduled& entry) {
   RoutineWait& wait = entry.routine.handle().promise().wait;
-  if (wait.kind == RoutineWait::Kind::Seconds) wait.wakeTime = time_ + wait.seconds;
+  if (wait.kind == RoutineWait::Kind::Seconds) wait.wakeTime = time_ + decimalSeconds(wait.seconds);
   entry.queuedFrame = frameCount_;
 }
 

@@ -54,6 +54,10 @@ class Timed : public engine::Component {
       startRoutine(seconds());
       invoke("Ping", 0.0f);
     }
+    if (mode == "tenth") {
+      startRoutine(tenth());
+      invoke("Ping", 0.1f);
+    }
     if (mode == "invoke") {
       invoke("Ping", 2.0f);
       invoke("Pong", 1.0f);
@@ -65,6 +69,10 @@ class Timed : public engine::Component {
     note("begin");
     co_await engine::waitSeconds(0.5f);
     note("half");
+  }
+  engine::Routine tenth() {
+    co_await engine::waitSeconds(0.1f);
+    note("tenth");
   }
   engine::Routine until() {
     co_await engine::waitUntil([this] {
@@ -112,6 +120,14 @@ TEST_F(Routines, WaitSecondsResumesAtTheFirstFrameThatReachesTheDelay) {
   EXPECT_EQ(trace().size(), 1u);
   app->frame(0.1);
   EXPECT_THAT(trace(), ElementsAre("begin @1", "half @6"));
+}
+
+TEST_F(Routines, AFloatLengthLastsTheDecimalItWasWrittenAs) {
+  start("tenth");
+  // 0.1f is a little over 0.1: six frames of 1/60 s must still reach it.
+  for (int i = 0; i < 7; ++i)
+    app->frame(1.0 / 60);
+  EXPECT_THAT(trace(), ElementsAre("tenth @7", "Ping @7"));
 }
 
 TEST_F(Routines, LongWaitsCostOnlyVirtualTime) {
