@@ -233,17 +233,19 @@ void Runtime::invoke(Component& owner, std::string_view operation, float seconds
   scheduled_.push_back(std::move(entry));
 }
 
+void Runtime::reportRoutineError(const Component& owner, const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    log_.error(owner.type().name() + " routine ended by an error: " + e.what());
+  } catch (...) {
+    log_.error(owner.type().name() + " routine ended by an error");
+  }
+}
+
 bool Runtime::finishIfDone(Component& owner, Routine& routine) {
   if (!routine.finished()) return false;
-  if (auto error = routine.handle().promise().error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      log_.error(owner.type().name() + " routine ended by an error: " + e.what());
-    } catch (...) {
-      log_.error(owner.type().name() + " routine ended by an error");
-    }
-  }
+  if (auto error = routine.handle().promise().error) reportRoutineError(owner, error);
   routine.reset();
   return true;
 }
@@ -285,7 +287,16 @@ void Runtime::runScheduled() {
       continue;
     }
     bool ready = false;
-    guarded(owner, [&] { ready = routineReady(scheduled_[i]); });
+    try {
+      ready = routineReady(scheduled_[i]);
+    } catch (...) {
+      // A wait whose condition throws would throw again every frame: the routine ends here,
+      // as an error in its own steps ends it, and releases what it holds.
+      reportRoutineError(owner, std::current_exception());
+      scheduled_[i].dead = true;
+      scheduled_[i].routine.reset();
+      continue;
+    }
     if (!ready) continue;
     runningIndex_ = i;
     scheduled_[i].routine.handle().resume();

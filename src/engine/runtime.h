@@ -163,6 +163,7 @@ class Runtime {
     }
   }
   void reportHookError(Component& c, const char* what);
+  void reportRoutineError(const Component& owner, const std::exception_ptr& error);
 
   SceneLibrary& scenes_;
   RuntimeConfig config_;

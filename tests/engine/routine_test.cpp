@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/probe.h"
 #include "engine/runtime.h"
 #include "support/test_runtime.h"
@@ -49,6 +51,7 @@ class Timed : public engine::Component {
     if (mode == "pending") startRoutine(pending());
     if (mode == "hold") startRoutine(hold());
     if (mode == "throw") startRoutine(fail());
+    if (mode == "throwing-condition") startRoutine(throwingCondition());
     if (mode == "order") {
       invoke("Ping", 0.5f);
       startRoutine(seconds());
@@ -88,6 +91,11 @@ class Timed : public engine::Component {
   engine::Routine hold() {
     Held held(runtime().global<Released>());
     co_await engine::waitSeconds(100.0f);
+    note("never");
+  }
+  engine::Routine throwingCondition() {
+    Held held(runtime().global<Released>());
+    co_await engine::waitUntil([]() -> bool { throw std::runtime_error("bad condition"); });
     note("never");
   }
   engine::Routine fail() {
@@ -191,6 +199,17 @@ TEST_F(Routines, AnErrorEndsTheRoutineWithALogLineAndTheAppGoesOn) {
   app->runFor(1.0);
   EXPECT_TRUE(app->log().contains("Timed routine ended by an error: boom"));
   app->frame(0.1);
+}
+
+TEST_F(Routines, AConditionThatThrowsEndsItsRoutineOnceAndReleasesWhatItHolds) {
+  start("throwing-condition");
+  app->runFor(1.0);
+  const auto& lines = app->log().lines();
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(), "Timed routine ended by an error: bad condition"), 1)
+      << testing::PrintToString(lines);
+  EXPECT_EQ(app->global<Released>().count, 1);
+  EXPECT_TRUE(trace().empty());
 }
 
 TEST_F(Routines, DelayedCallsByNameRunWhenDueAndUnknownNamesAreLogged) {
