@@ -19,8 +19,10 @@ struct CurlHttpOptions {
   // stalled server can never hold a request for ever.
   long stallBytesPerSecond = 1;
   long stallTimeoutSeconds = 30;
-  // An overall limit per request in seconds; 0 for none.
-  long totalTimeoutSeconds = 0;
+  // An overall limit per request in seconds (0 for none), so that an answer that trickles in
+  // just fast enough, or never ends, cannot hold a request for ever either. The app asks for
+  // small answers: a date, a page probe.
+  long totalTimeoutSeconds = 300;
   long maxRedirects = 10;
   std::string userAgent = "companion-host/1.0";
 };

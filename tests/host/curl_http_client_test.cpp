@@ -93,6 +93,17 @@ TEST_F(CurlFixture, StalledAnswerIsAbortedAsAConnectionError) {
   EXPECT_EQ(request->body(), nullptr);
 }
 
+TEST_F(CurlFixture, AnAnswerThatTricklesForeverIsEndedByTheTotalTimeOut) {
+  host::CurlHttpOptions options;
+  options.totalTimeoutSeconds = 1;  // the trickle is fast enough for the stall limit
+  host::CurlHttpClient trickled(options, &journal);
+  auto request = trickled.get(server.url("/trickle"));
+  ASSERT_TRUE(finish(trickled, *request));
+  EXPECT_EQ(request->result(), HttpResult::ConnectionError);
+  EXPECT_NE(request->error().find("Timeout"), std::string::npos) << request->error();
+  EXPECT_EQ(request->body(), nullptr);
+}
+
 TEST_F(CurlFixture, PackedAssetsAreReadByPathAndFileUrl) {
   const std::string bytes("mod\0data\xff", 9);
   assets.write("worlds/My World.mod", bytes);

@@ -16,7 +16,8 @@ namespace hosttest {
 
 // A loopback HTTP server with one route per answer the tests need:
 //   /ok (200 "hello"), /empty (200, no content), /missing (404 "not here"), /fail (500 "boom"),
-//   /redirect (to /ok), /redirect-to-file (to a file URL), /stall (answers only once released).
+//   /redirect (to /ok), /redirect-to-file (to a file URL), /stall (answers only once released),
+//   /trickle (a byte every 0.2 s until released).
 class LoopbackServer {
  public:
   LoopbackServer() {
@@ -44,6 +45,17 @@ class LoopbackServer {
       std::unique_lock lock(mutex_);
       released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
       res.set_content("late", "text/plain");
+    });
+    server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+        std::unique_lock lock(mutex_);
+        if (released_.wait_for(lock, std::chrono::milliseconds(200), [this] { return release_; })) {
+          sink.done();
+          return true;
+        }
+        lock.unlock();
+        return sink.write("x", 1);
+      });
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
