@@ -1,7 +1,9 @@
 #include "engine/scene_data.h"
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -9,6 +11,13 @@
 namespace engine {
 
 namespace {
+
+// Whether an integer of the file fits the engine's 32-bit integers.
+bool fitsInt(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+  const auto n = v.get<std::int64_t>();
+  return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
 
 using nlohmann::json;
 
@@ -239,7 +248,9 @@ class SceneParser {
       binding.componentType = l["component"];
       binding.operation = l["operation"];
       if (l.contains("argument")) {
-        if (l["argument"].is_number_integer()) {
+        if (l["argument"].is_number_integer() && !fitsInt(l["argument"])) {
+          error(where, "an integer argument must be a 32-bit integer, not " + l["argument"].dump());
+        } else if (l["argument"].is_number_integer()) {
           binding.argument = l["argument"].get<int>();
         } else if (l["argument"].is_string()) {
           binding.argument = l["argument"].get<std::string>();
@@ -341,6 +352,10 @@ class SceneParser {
         return SceneFieldValue(v.get<std::string>());
       case FieldKind::Integer:
         if (!v.is_number_integer()) return wrong();
+        if (!fitsInt(v)) {
+          error(where, "expected a 32-bit integer, not " + v.dump());
+          return std::nullopt;
+        }
         return SceneFieldValue(v.get<long long>());
       case FieldKind::Float:
         if (!v.is_number()) return wrong();

@@ -100,6 +100,11 @@ TEST_F(SceneFiles, EveryErrorNamesTheFileTheObjectAndTheField) {
        "X.json: A Painter: unknown field \"titel\""},
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"count": "3"}}]}])",
        "X.json: A Painter.count: expected a integer, not \"3\""},
+      {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"count": 3000000000}}]}])",
+       "X.json: A Painter.count: expected a 32-bit integer, not 3000000000"},
+      {R"([{"name": "A", "components": [{"type": "Probe"}], "button": {"onClick": [
+            {"object": "A", "component": "Probe", "operation": "Count", "argument": -3000000000}]}}])",
+       "X.json: A button.onClick: an integer argument must be a 32-bit integer, not -3000000000"},
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"panel": "B/C"}}]}])",
        "X.json: A Painter.panel: no object \"B/C\" in the scene"},
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"label": "A"}}]}])",
