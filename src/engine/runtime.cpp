@@ -363,9 +363,16 @@ void Runtime::endOfFrame() {
       for (const auto& e : errors)
         log_.error(e);
     } else {
-      for (auto& root : std::vector<std::shared_ptr<Object>>(roots_)) {
-        if (!root->persistent_) destroyNow(*root);
+      std::vector<std::shared_ptr<Object>> leaving;
+      for (const auto& root : roots_) {
+        if (!root->persistent_) leaving.push_back(root);
       }
+      // All of the old scene is marked first, so that nothing that one object's end shows or
+      // enables in another wakes just before it goes too.
+      for (const auto& root : leaving)
+        each(*root, [](Object& o) { o.destroyRequested_ = true; });
+      for (const auto& root : leaving)
+        destroyNow(*root);
       activeScene_ = name;
       instantiate(*data);
       for (const auto& l : sceneListeners_)
@@ -387,21 +394,31 @@ void Runtime::endOfFrame() {
 void Runtime::destroyNow(Object& object) {
   auto keep = object.shared_from_this();
   each(object, [](Object& o) { o.destroyRequested_ = true; });
-  // Children first, as each component's end may still read its parent.
-  for (std::size_t i = object.childCount(); i-- > 0;)
-    destroyNow(*object.child(i));
-  for (auto& c : object.components_) {
+  // Every component of the subtree is disabled, then every one is destroyed, children before
+  // parents in each pass, with the tree still whole: a component's end may still read its parent
+  // and its children.
+  std::vector<Component*> ending;
+  collectChildrenFirst(object, ending);
+  for (Component* c : ending) {
+    if (c->destroyed_ || !c->live_) continue;
+    c->live_ = false;
+    guarded(*c, [&] { c->onDisable(); });
+  }
+  for (Component* c : ending) {
     if (c->destroyed_) continue;
-    if (c->live_) {
-      c->live_ = false;
-      guarded(*c, [&] { c->onDisable(); });
-    }
     c->destroyed_ = true;
     stopScheduled(*c, false);
     if (c->awake_) guarded(*c, [&] { c->onDestroy(); });
-    std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
   }
   detach(object);
+}
+
+void Runtime::collectChildrenFirst(Object& object, std::vector<Component*>& out) {
+  for (std::size_t i = object.childCount(); i-- > 0;)
+    collectChildrenFirst(*object.child(i), out);
+  for (auto& c : object.components_)
+    out.push_back(c.get());
 }
 
 void Runtime::detach(Object& object) {

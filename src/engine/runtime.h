@@ -145,6 +145,7 @@ class Runtime {
   void instantiate(const SceneData& scene);
   void awaken(Object& object);
   void destroyNow(Object& object);
+  static void collectChildrenFirst(Object& object, std::vector<Component*>& out);
   void detach(Object& object);
   void registerComponent(Component& c, Object& o, const ComponentType& type);
   // Wakes, enables or disables the component to match its flag and its object's visibility.

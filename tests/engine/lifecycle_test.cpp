@@ -12,9 +12,24 @@ using testing::ElementsAre;
 using testsupport::Probe;
 using testsupport::Trace;
 
+// Shows another object as it is disabled.
+class Revealer : public engine::Component {
+ public:
+  static void describe(engine::TypeBuilder<Revealer>& t) { t.field("target", &Revealer::target); }
+  engine::ObjectRef target;
+
+ protected:
+  void onDisable() override {
+    if (target) target->setActive(true);
+  }
+};
+
 class Lifecycle : public testing::Test {
  protected:
-  void SetUp() override { app.registry.add<Probe>("Probe"); }
+  void SetUp() override {
+    app.registry.add<Probe>("Probe");
+    app.registry.add<Revealer>("Revealer");
+  }
 
   std::vector<std::string> take() {
     auto lines = app->global<Trace>().lines;
@@ -83,6 +98,22 @@ TEST_F(Lifecycle, SceneLoadAtEndOfFrameEndsOldSceneAndKeepsPersistentObjects) {
   EXPECT_THAT(take(), ElementsAre("New.start", "Keep.update", "New.update"));
   EXPECT_EQ(app->find("Old"), nullptr);
   EXPECT_NE(app->find("Keep"), nullptr);
+}
+
+TEST_F(Lifecycle, ASceneEndsWholeDisablingEverythingBeforeDestroyingAnything) {
+  app.scenes.scene("One", R"([
+    {"name": "P", "components": [{"type": "Probe"}, {"type": "Revealer", "fields": {"target": "Q"}}],
+     "children": [{"name": "C", "components": [{"type": "Probe"}]}]},
+    {"name": "Q", "active": false, "components": [{"type": "Probe"}]}])");
+  app.scenes.scene("Two", "[]");
+  app.start("One");
+  app->frame(0.1);
+  take();
+  app->loadScene("Two");
+  app->frame(0.1);
+  // The hidden object that P shows on its way out does not wake just to be destroyed.
+  EXPECT_THAT(take(), ElementsAre("P.update", "C.update", "C.onDisable", "P.onDisable",
+                                  "C.onDestroy", "P.onDestroy"));
 }
 
 TEST_F(Lifecycle, UnknownSceneIsLoggedAndCurrentSceneStays) {
