@@ -139,6 +139,10 @@ void SimulatedHttp::finish(Pending& p) {
       case SimulatedAnswer::Kind::ConnectionError:
         request.complete(HttpResult::ConnectionError, 0, std::nullopt, p.failure);
         break;
+      case SimulatedAnswer::Kind::CutShort:
+        request.complete(HttpResult::DataProcessingError, a.status, std::nullopt,
+                         "the answer's body was cut short");
+        break;
     }
   }
   if (journal_) journal_->record("http", httpJournalDetail(p.url, request));

@@ -14,7 +14,7 @@ class Journal;
 
 // What the simulated network answers for an address.
 struct SimulatedAnswer {
-  enum class Kind { Success, ConnectionError, Status };
+  enum class Kind { Success, ConnectionError, Status, CutShort };
   Kind kind = Kind::ConnectionError;
   long status = 0;
   std::string text;               // the body of a success or of an error status
@@ -24,6 +24,9 @@ struct SimulatedAnswer {
     return {Kind::Success, 200, std::move(text), std::nullopt};
   }
   static SimulatedAnswer connectionError() { return {Kind::ConnectionError, 0, {}, std::nullopt}; }
+  // A 200 answer whose body ends before its stated length: the data cannot be handled, and the
+  // request has no body, as with the real client.
+  static SimulatedAnswer cutShort() { return {Kind::CutShort, 200, {}, std::nullopt}; }
   // An answer with the status `code`: an error status when 400 and above.
   static SimulatedAnswer withStatus(long code, std::string text = {}) {
     return {Kind::Status, code, std::move(text), std::nullopt};

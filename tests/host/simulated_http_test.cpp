@@ -32,6 +32,7 @@ TEST_F(SimulatedFixture, ScriptedAnswersArriveAfterTheLatency) {
   http.route("https://probe.example/", SimulatedAnswer::withStatus(503, "down"));
   http.route("https://dead.example/", SimulatedAnswer::connectionError());
   http.route("https://moved.example/", SimulatedAnswer::withStatus(204));
+  http.route("https://cut.example/", SimulatedAnswer::cutShort());
 
   struct Case {
     std::string url;
@@ -45,6 +46,7 @@ TEST_F(SimulatedFixture, ScriptedAnswersArriveAfterTheLatency) {
       {"https://dead.example/", HttpResult::ConnectionError, 0, std::nullopt},
       {"https://moved.example/x", HttpResult::Success, 204, ""},
       {"https://unknown.example/", HttpResult::ConnectionError, 0, std::nullopt},
+      {"https://cut.example/", HttpResult::DataProcessingError, 200, std::nullopt},
   };
   std::vector<std::unique_ptr<platform::HttpRequest>> requests;
   for (const auto& c : cases)
