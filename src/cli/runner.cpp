@@ -128,8 +128,9 @@ bool Runner::execute(const Command& c, bool) {
       runtime->setFocus(a[0] == "gained");
     } else if (v == "tap") {
       const std::string* argument = a.size() > 1 ? &a[1] : nullptr;
-      engine::Object* button = findTapTarget(*runtime, a[0], argument);
-      if (!button) return fail(c, "tap: no control matches \"" + a[0] + "\"");
+      std::string error;
+      engine::Object* button = findTapTarget(*runtime, a[0], argument, error);
+      if (!button) return fail(c, "tap: " + error);
       // A finger cannot reach a button under a full-screen ad or under whatever is drawn over
       // its middle.
       const auto& screen = world_.device().screen();

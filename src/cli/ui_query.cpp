@@ -45,12 +45,17 @@ std::string sixDecimals(float v) {
 }  // namespace
 
 engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view target,
-                              const std::string* argument) {
-  if (!argument) {
-    if (engine::Object* o = runtime.find(target); o && o->button) return o;
+                              const std::string* argument, std::string& error) {
+  if (engine::Object* o = runtime.find(target); o && o->button) {
+    if (!argument) return o;
+    error = "\"" + std::string(target) +
+            "\" is a control's path; an argument goes with an "
+            "operation's name";
+    return nullptr;
   }
   const engine::Object* first = nullptr;
-  const engine::Object* visible = nullptr;
+  std::vector<const engine::Object*> visible;
+  std::vector<engine::OperationArgument> visibleArguments;
   eachObject(runtime, [&](const engine::Object& o) {
     if (!o.button) return false;
     for (const auto& binding : o.button->onClick) {
@@ -58,13 +63,26 @@ engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view t
       if (argument && !argumentMatches(binding.argument, *argument)) continue;
       if (!first) first = &o;
       if (o.activeInHierarchy()) {
-        visible = &o;
-        return true;
+        visible.push_back(&o);
+        visibleArguments.push_back(binding.argument);
       }
+      break;
     }
     return false;
   });
-  return const_cast<engine::Object*>(visible ? visible : first);
+  // Visible controls bound with different arguments: the script must say which one it means.
+  for (const auto& bound : visibleArguments) {
+    if (bound != visibleArguments.front()) {
+      error = std::to_string(visible.size()) + " controls are bound to " + std::string(target) +
+              " with different arguments; give the argument";
+      return nullptr;
+    }
+  }
+  if (!visible.empty()) return const_cast<engine::Object*>(visible.front());
+  if (first) return const_cast<engine::Object*>(first);
+  error = "no control matches \"" + std::string(target) + "\"" +
+          (argument ? " with the argument \"" + *argument + "\"" : std::string());
+  return nullptr;
 }
 
 bool fingerReaches(const engine::Runtime& runtime, const engine::Object& button, int screenWidth,

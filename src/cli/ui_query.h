@@ -10,9 +10,10 @@ namespace cli {
 
 // Finds the button a scenario's `tap TARGET [ARG]` means: an object path, or the name of the
 // operation a button is bound to (with ARG, the bound argument, when several share it). Among
-// several matches a visible one wins. nullptr when nothing matches.
+// several matches a visible one wins. nullptr, with the reason in `error`, when nothing matches
+// or when visible buttons bound with different arguments match and no ARG says which.
 engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view target,
-                              const std::string* argument);
+                              const std::string* argument, std::string& error);
 
 // Whether a finger on the middle of the button, on a screen of the given size, would press it:
 // nothing drawn over that point takes the touch first.

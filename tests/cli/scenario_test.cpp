@@ -242,4 +242,35 @@ TEST(Scenario, ScriptErrorsStopWithExitCodeTwoAndTheLine) {
   std::filesystem::remove(script);
 }
 
+TEST(Scenario, TapsThatMeanNoSingleControlStopTheRunAtTheirLine) {
+  // Through the tips to the final screen, with its rate-us dialog open.
+  const std::string toRating =
+      "start\nwait 5\ntap Gdprok\nwait 7\ntap NextButton\nwait 1\ntap NextButton\nwait 1\n"
+      "tap NextButton\nwait 7\ntap NextButton\nwait 1\ntap NextButton\nwait 1\n"
+      "tap RateYes\nwait 0.1\n";
+  struct Case {
+    std::string lastLine;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"tap ClickToRate",
+       "line 17: tap: 5 controls are bound to ClickToRate with different arguments; give the "
+       "argument"},
+      {"tap ClickToRate 9",
+       "line 17: tap: no control matches \"ClickToRate\" with the argument "
+       "\"9\""},
+      {"tap Nowhere", "line 17: tap: no control matches \"Nowhere\""},
+  };
+  const std::string script = std::filesystem::temp_directory_path() /
+                             ("companion-taps-" + std::to_string(std::random_device()()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lastLine);
+    std::ofstream(script) << toRating << c.lastLine << "\n";
+    const Trace run = companion("run " + script);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, testing::HasSubstr(c.message));
+  }
+  std::filesystem::remove(script);
+}
+
 }  // namespace
