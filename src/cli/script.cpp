@@ -1,6 +1,7 @@
 #include "cli/script.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -57,18 +58,23 @@ std::optional<std::vector<Token>> tokenize(std::string_view line, std::string& e
   return tokens;
 }
 
-bool isNumber(const std::string& s) {
+// Seconds of app time, up to a million (eleven days): enough for any scenario, and a count of
+// frames that cannot overflow.
+constexpr double kLongestWait = 1e6;
+
+bool isNumber(const std::string& s, double limit = kLongestWait) {
   if (s.empty()) return false;
   std::istringstream in(s);
   double d = 0;
   in >> d;
-  return in && in.peek() == EOF && d >= 0;
+  return in && in.peek() == EOF && d >= 0 && d <= limit;
 }
 
-bool isInteger(const std::string& s) {
+bool isInteger(const std::string& s, int low = std::numeric_limits<int>::min(),
+               int high = std::numeric_limits<int>::max()) {
   int v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && end == s.data() + s.size();
+  return ec == std::errc() && end == s.data() + s.size() && v >= low && v <= high;
 }
 
 // Checks the arguments of one verb; answers what is wrong, or empty.
@@ -94,7 +100,7 @@ std::string check(const std::string& verb, const std::vector<Token>& a) {
     return "usage: probe ok|fail|status N";
   }
   if (verb == "device-day") {
-    return n == 1 && isInteger(a[0].text) ? "" : "usage: device-day N";
+    return n == 1 && isInteger(a[0].text, 1, 31) ? "" : "usage: device-day N (1 to 31)";
   }
   if (verb == "ads") {
     if (n == 2 && word(0, {"init"}) && isNumber(a[1].text)) return "";
@@ -102,7 +108,7 @@ std::string check(const std::string& verb, const std::vector<Token>& a) {
         isNumber(a[2].text)) {
       return "";
     }
-    return "usage: ads interstitial|rewarded fill|fail SECONDS, or ads init SECONDS";
+    return "usage: ads interstitial|rewarded fill|fail SECONDS, or ads init SECONDS (0 to 1000000)";
   }
   if (verb == "viewer") {
     return n == 1 && word(0, {"watch", "close-early"}) ? "" : "usage: viewer watch|close-early";
@@ -115,15 +121,19 @@ std::string check(const std::string& verb, const std::vector<Token>& a) {
     return n == 1 && word(0, {"present", "missing"}) ? "" : "usage: plugin present|missing";
   }
   if (verb == "screen") {
-    bool ok = n == 6;
-    for (std::size_t i = 0; ok && i < n; ++i)
-      ok = isNumber(a[i].text);
-    return ok ? "" : "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H";
+    // The size in whole pixels, at least one each way; the safe area in pixels from the corner.
+    constexpr int kLargest = 100000;
+    bool ok = n == 6 && isInteger(a[0].text, 1, kLargest) && isInteger(a[1].text, 1, kLargest);
+    for (std::size_t i = 2; ok && i < n; ++i)
+      ok = isNumber(a[i].text, kLargest);
+    return ok ? "" : "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)";
   }
   if (verb == "start" || verb == "restart" || verb == "stop" || verb == "back") {
     return n == 0 ? "" : verb + " takes no arguments";
   }
-  if (verb == "wait") return n == 1 && isNumber(a[0].text) ? "" : "usage: wait SECONDS";
+  if (verb == "wait") {
+    return n == 1 && isNumber(a[0].text) ? "" : "usage: wait SECONDS (0 to 1000000)";
+  }
   if (verb == "tap") return n == 1 || n == 2 ? "" : "usage: tap TARGET [ARG]";
   if (verb == "focus") {
     return n == 1 && word(0, {"lost", "gained"}) ? "" : "usage: focus lost|gained";
