@@ -185,6 +185,7 @@ TEST(Scenario, ModInstallCopiesThePackedModAndCallsThePlugin) {
   const auto size = std::filesystem::file_size(source("content/assets/SkyIsland.zip"));
   EXPECT_TRUE(run.has("file SkyIsland.zip " + std::to_string(size))) << run.out;
   EXPECT_TRUE(run.has("plugin InstallMod \"")) << run.out;
+  EXPECT_TRUE(run.has("toast \"Open the game")) << run.out;
 }
 
 TEST(Scenario, ShotsArePngsOfEachSceneChangeAndEachShotCommand) {
