@@ -5,6 +5,8 @@
 #include <memory>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/commands.h"
 #include "cli/runner.h"
 #include "cli/world.h"
@@ -23,6 +25,12 @@ namespace cli {
 
 namespace {
 
+// The text of a journal detail written as a JSON string literal.
+std::string unquoted(const std::string& detail) {
+  const auto text = nlohmann::json::parse(detail, nullptr, false);
+  return text.is_string() ? text.get<std::string>() : detail;
+}
+
 // What the simulated world draws over the app: the ad on screen, the last toasts, intents and
 // opened URIs.
 preview::Extras extrasOf(World& world) {
@@ -35,7 +43,7 @@ preview::Extras extrasOf(World& world) {
     extras.ad = shown;
   }
   for (const auto& e : world.journal().entries()) {
-    if (e.kind == "toast") extras.toasts.push_back(e.detail);
+    if (e.kind == "toast") extras.toasts.push_back(unquoted(e.detail));
     if (e.kind == "intent" || e.kind == "uri") extras.intents.push_back(e.kind + " " + e.detail);
   }
   return extras;
