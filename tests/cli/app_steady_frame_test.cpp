@@ -1,0 +1,61 @@
+// The app's steady frames must not allocate: this binary counts every allocation made while a
+// flag is on.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "cli/ui_query.h"
+#include "cli/world.h"
+#include "engine/runtime.h"
+
+// The replacements below pair malloc with free, which the compiler cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+// The default app on its device, on the first tip once the start-up has settled: the ad manager
+// watching the network every frame, both ads loaded, the pager and its checks idle.
+TEST(AppSteadyFrame, ATipOfTheGuideAllocatesNothing) {
+  cli::WorldOptions options;
+  options.content = COMPANION_CONTENT_DIR;
+  cli::World world(options);
+  std::string error;
+  ASSERT_TRUE(world.start(error)) << error;
+  world.wait(5);
+  engine::Runtime& runtime = *world.runtime();
+  engine::Object* consent = cli::findTapTarget(runtime, "Gdprok", nullptr, error);
+  ASSERT_NE(consent, nullptr) << error;
+  // Consent asks for an interstitial, which is shown, closed and loaded again.
+  ASSERT_TRUE(runtime.tap(*consent));
+  world.wait(15);
+  ASSERT_EQ(runtime.activeSceneName(), "RobloxGuide0");
+  const auto frames = runtime.frameCount();
+
+  counting = true;
+  world.wait(10);
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_GE(runtime.frameCount() - frames, 600u);
+}
+
+}  // namespace
