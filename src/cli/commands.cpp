@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -35,6 +36,16 @@ std::string defaultContentFolder() {
   return COMPANION_CONTENT_DIR;
 }
 
+bool usableDataFolder(const std::string& data) {
+  std::error_code ec;
+  if (data.empty() || !std::filesystem::exists(data, ec) ||
+      std::filesystem::is_directory(data, ec)) {
+    return true;
+  }
+  std::cerr << "companion: the data folder " << data << " is a file, not a folder\n";
+  return false;
+}
+
 int runCommand(const RunOptions& options) {
   std::string text = typicalRoadScript();
   if (!options.script.empty() && !readText(options.script, text)) {
@@ -42,6 +53,7 @@ int runCommand(const RunOptions& options) {
     return 2;
   }
   const Script script = parseScript(text);
+  if (!usableDataFolder(options.data)) return 2;
   try {
     World world(worldOptions(options.content, options.data, options.editor));
     Runner runner(world, std::cout, std::cerr);

@@ -23,6 +23,8 @@ struct PreviewOptions {
 // The default content folder: the one installed beside the source tree.
 std::string defaultContentFolder();
 
+// Whether `data` can be the device's data folder (absent, or a folder); says why not on stderr.
+bool usableDataFolder(const std::string& data);
 int runCommand(const RunOptions& options);
 
 class Runner;

@@ -32,7 +32,14 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--content", preview.content, "the app's content folder");
   previewCommand->add_option("--seconds", preview.seconds, "close after this many seconds");
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version end well; a bad command line is a usage error, as a bad script is.
+    app.exit(e);
+    curl_global_cleanup();
+    return e.get_exit_code() == 0 ? 0 : 2;
+  }
   int code = 0;
   if (*runCommand) code = cli::runCommand(run);
   if (*previewCommand) code = cli::previewCommand(preview);

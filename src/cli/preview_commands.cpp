@@ -117,6 +117,7 @@ std::unique_ptr<Shots> installShots(Runner& runner, const std::string& folder, s
 }
 
 int previewCommand(const PreviewOptions& options) {
+  if (!usableDataFolder(options.data)) return 2;
   WorldOptions o;
   o.content = options.content.empty() ? defaultContentFolder() : options.content;
   o.data = options.data;

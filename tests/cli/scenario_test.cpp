@@ -243,6 +243,21 @@ TEST(Scenario, ScriptErrorsStopWithExitCodeTwoAndTheLine) {
   std::filesystem::remove(script);
 }
 
+TEST(Scenario, BadCommandLinesAreUsageErrors) {
+  const std::string file = std::filesystem::temp_directory_path() /
+                           ("companion-file-" + std::to_string(std::random_device()()));
+  std::ofstream(file) << "not a folder";
+  for (const std::string& args :
+       {std::string("fly"), "run --data " + file, std::string("run /no/such/script.txt")}) {
+    SCOPED_TRACE(args);
+    const Trace run = companion(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_FALSE(run.err.empty());
+  }
+  EXPECT_EQ(companion("--help").exitCode, 0);
+  std::filesystem::remove(file);
+}
+
 TEST(Scenario, TapsThatMeanNoSingleControlStopTheRunAtTheirLine) {
   // Through the tips to the final screen, with its rate-us dialog open.
   const std::string toRating =
