@@ -61,7 +61,10 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
 
   android_.startProcess();
   curlHttp_.reset();
+  preferences_.reset();  // the last process's saves land before this one reads the file
   preferences_ = std::make_unique<FilePreferences>(preferencesPath_, &journal_);
+  preferences_->setSaveQueue(&saves_);
+  runtime.addFrameHook([this] { preferences_->poll(); });
   // The preferences and the network outlive the runtime; once it is gone, a failed save has no
   // log to go to and the network's clock stands at the runtime's last frame.
   preferences_->setLog([this](std::string_view line) {

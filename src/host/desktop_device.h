@@ -8,6 +8,7 @@
 #include "host/file_preferences.h"
 #include "host/journal.h"
 #include "host/recording_push_sdk.h"
+#include "host/save_queue.h"
 #include "host/simulated_android.h"
 #include "host/simulated_http.h"
 #include "host/simulated_screen.h"
@@ -92,6 +93,8 @@ class DesktopDevice {
   SimulatedScreen screen_;
   std::unique_ptr<SimulatedHttp> simulatedHttp_;
 
+  // Preference files are written here, off the frame loop; it outlives the preferences.
+  SaveQueue saves_;
   std::unique_ptr<FilePreferences> preferences_;
   std::unique_ptr<DesktopStorage> storage_;
   std::unique_ptr<RecordingPushSdk> push_;

@@ -85,6 +85,10 @@ FilePreferences::FilePreferences(std::string path, Journal* journal)
   load();
 }
 
+FilePreferences::~FilePreferences() {
+  if (queue_) queue_->drain();
+}
+
 void FilePreferences::load() {
   removeStaleTemporaryFiles(path_);
   ReadOutcome file = readWholeFile(path_);
@@ -159,8 +163,11 @@ void FilePreferences::write(const std::string& rawKey, Value value, const std::s
 
 void FilePreferences::save() {
   if (mustNotReplace_) {
-    lastSaveError_ = "the unusable file " + path_ + " could not be moved aside";
-    log("Preferences not saved: " + lastSaveError_);
+    {
+      std::lock_guard lock(saveMutex_);
+      lastSaveError_ = "the unusable file " + path_ + " could not be moved aside";
+    }
+    log("Preferences not saved: " + lastSaveError());
     return;
   }
   nlohmann::json json = nlohmann::json::object();
@@ -168,9 +175,35 @@ void FilePreferences::save() {
     std::visit([&](const auto& v) { json[key] = v; }, value);
   }
   std::string text = json.dump(2) + "\n";
-  if (!writeFileAtomically(path_, text, lastSaveError_, faults_)) {
-    log("Preferences not saved: " + lastSaveError_);
+  if (queue_) {
+    queue_->submit(path_, [this, text = std::move(text)] { writeFile(text); });
+  } else {
+    writeFile(text);
+    poll();
   }
+}
+
+void FilePreferences::writeFile(const std::string& text) {
+  std::string error;
+  const bool written = writeFileAtomically(path_, text, error, faults_);
+  std::lock_guard lock(saveMutex_);
+  lastSaveError_ = written ? std::string() : error;
+  if (!written) failedSaves_.push_back("Preferences not saved: " + error);
+}
+
+void FilePreferences::poll() {
+  std::vector<std::string> failed;
+  {
+    std::lock_guard lock(saveMutex_);
+    failed.swap(failedSaves_);
+  }
+  for (auto& line : failed)
+    log(std::move(line));
+}
+
+std::string FilePreferences::lastSaveError() const {
+  std::lock_guard lock(saveMutex_);
+  return lastSaveError_;
 }
 
 void FilePreferences::setLog(LogSink sink) {

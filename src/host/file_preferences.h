@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "host/atomic_file.h"
+#include "host/save_queue.h"
 #include "platform/preferences.h"
 
 namespace host {
@@ -19,7 +21,9 @@ class Journal;
 // reading a key of the other kind gives the default.
 //
 // Every write replaces the whole file atomically, so a crash or a kill at any moment leaves the
-// old or the new content. A file that cannot be read or parsed is moved aside to
+// old or the new content. With a save queue the file is written on the queue's thread and the
+// frame loop does not wait for the disk; a failed save then reaches the log at the next poll(). A
+// file that cannot be read or parsed is moved aside to
 // "<file>.corrupt-<n>" (kept, never deleted), reported with one debug-log line, and the store
 // starts from defaults.
 class FilePreferences : public platform::Preferences {
@@ -28,6 +32,10 @@ class FilePreferences : public platform::Preferences {
 
   // Loads `path`; an absent file is an empty store. Writes are recorded in `journal` when given.
   explicit FilePreferences(std::string path, Journal* journal = nullptr);
+  // Waits for its saves still queued.
+  ~FilePreferences() override;
+  FilePreferences(const FilePreferences&) = delete;
+  FilePreferences& operator=(const FilePreferences&) = delete;
 
   int getInt(const std::string& key, int defaultValue) const override;
   void setInt(const std::string& key, int value) override;
@@ -38,10 +46,14 @@ class FilePreferences : public platform::Preferences {
   // before a sink is set are kept and handed to it when it is set.
   void setLog(LogSink sink);
   void setFaultHook(AtomicWriteFaultHook faults) { faults_ = std::move(faults); }
+  // Saves from now on go through `queue`, which must outlive the preferences; null saves at once.
+  void setSaveQueue(SaveQueue* queue) { queue_ = queue; }
+  // Hands the failures of saves made on the queue's thread to the log. Frame thread.
+  void poll();
 
   const std::string& path() const { return path_; }
-  // The reason the last save failed; empty when it succeeded.
-  const std::string& lastSaveError() const { return lastSaveError_; }
+  // The reason the last finished save failed; empty when it succeeded.
+  std::string lastSaveError() const;
 
  private:
   using Value = std::variant<int, std::string>;
@@ -49,6 +61,7 @@ class FilePreferences : public platform::Preferences {
   void load();
   void write(const std::string& key, Value value, const std::string& shown);
   void save();
+  void writeFile(const std::string& text);
   void log(std::string line);
 
   std::string path_;
@@ -57,7 +70,11 @@ class FilePreferences : public platform::Preferences {
   AtomicWriteFaultHook faults_;
   LogSink log_;
   std::vector<std::string> pendingLog_;
+  SaveQueue* queue_ = nullptr;
+  // Written by the thread that saves, read by the frame thread.
+  mutable std::mutex saveMutex_;
   std::string lastSaveError_;
+  std::vector<std::string> failedSaves_;
   // Set when an unreadable file could not be moved aside: saving would destroy it.
   bool mustNotReplace_ = false;
 };

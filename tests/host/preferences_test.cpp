@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <future>
 
 #include "host/file_preferences.h"
 #include "host/journal.h"
+#include "host/save_queue.h"
 #include "temp_folder.h"
 
 namespace {
@@ -142,6 +144,40 @@ TEST(FilePreferences, FailedSaveKeepsTheOldFileAndIsLogged) {
   EXPECT_NE(f.log[0].find("Preferences not saved"), std::string::npos) << f.log[0];
   EXPECT_NE(f.log[0].find("No space left"), std::string::npos) << f.log[0];
   EXPECT_FALSE(prefs->lastSaveError().empty());
+}
+
+TEST(FilePreferences, WithASaveQueueWritesWaitForNobodyAndFailuresComeAtThePoll) {
+  Prefs f;
+  host::SaveQueue queue;
+  auto prefs = f.open();
+  prefs->setSaveQueue(&queue);
+  prefs->setInt("GDPRKEYBEN", 0);
+  queue.drain();
+  const std::string before = f.folder.read("prefs.json");
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  prefs->setFaultHook([released](host::AtomicWriteStep s) {
+    if (s == host::AtomicWriteStep::Rename) released.wait();
+    return 0;
+  });
+  prefs->setInt("GDPRKEYBEN", 1);  // returns while the save waits at its rename
+  prefs->setString("color", "#f94144");
+  EXPECT_EQ(prefs->getInt("GDPRKEYBEN", 0), 1);
+  EXPECT_EQ(f.folder.read("prefs.json"), before);
+  release.set_value();
+  queue.drain();
+  EXPECT_EQ(f.open()->getString("color", ""), "#f94144");
+  EXPECT_EQ(f.open()->getInt("GDPRKEYBEN", 0), 1);
+
+  prefs->setFaultHook(
+      [](host::AtomicWriteStep s) { return s == host::AtomicWriteStep::Write ? EIO : 0; });
+  prefs->setInt("GDPRKEYBEN", 2);
+  queue.drain();
+  EXPECT_TRUE(f.log.empty()) << "the failure waits for the frame thread";
+  prefs->poll();
+  ASSERT_EQ(f.log.size(), 1u);
+  EXPECT_NE(f.log[0].find("Preferences not saved"), std::string::npos) << f.log[0];
 }
 
 TEST(FilePreferences, StaleTemporariesAreRemovedAtLoad) {

@@ -1,0 +1,49 @@
+#include "host/save_queue.h"
+
+#include <algorithm>
+
+namespace host {
+
+SaveQueue::SaveQueue() : worker_([this](std::stop_token stop) { work(stop); }) {}
+
+SaveQueue::~SaveQueue() {
+  drain();
+  worker_.request_stop();
+}
+
+void SaveQueue::submit(std::string key, std::function<void()> save) {
+  {
+    std::lock_guard lock(mutex_);
+    auto same = std::find_if(waiting_.begin(), waiting_.end(),
+                             [&](const Job& job) { return job.key == key; });
+    if (same != waiting_.end()) {
+      same->save = std::move(save);
+    } else {
+      waiting_.push_back(Job{std::move(key), std::move(save)});
+    }
+  }
+  changed_.notify_all();
+}
+
+void SaveQueue::drain() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return waiting_.empty() && !running_; });
+}
+
+void SaveQueue::work(const std::stop_token& stop) {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, stop, [&] { return !waiting_.empty(); });
+    if (waiting_.empty()) return;  // stopped with nothing left
+    Job job = std::move(waiting_.front());
+    waiting_.pop_front();
+    running_ = true;
+    lock.unlock();
+    job.save();
+    lock.lock();
+    running_ = false;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace host
