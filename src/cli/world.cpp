@@ -55,6 +55,8 @@ struct World::Impl {
     app::registerTypes(registry);
     guide::registerTypes(registry);
     engagement::registerTypes(registry);
+    // Scenes are read before the app runs, so that no scene load waits for the disk.
+    library.preload();
     watch.journal = &device.journal();
     device.journal().setClock([this] { return now(); });
     device.android().settings().utcDayOfMonth = deviceDay;

@@ -520,6 +520,19 @@ std::shared_ptr<const SceneData> SceneLibrary::get(const std::string& name,
   return result.scene;
 }
 
+std::size_t SceneLibrary::preload() {
+  std::size_t parsed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    if (!entry.is_regular_file(ec) || entry.path().extension() != ".json") continue;
+    const std::string name = entry.path().stem().string();
+    if (!validSceneName(name) || cache_.contains(name)) continue;
+    std::vector<std::string> ignored;
+    if (get(name, ignored)) ++parsed;
+  }
+  return parsed;
+}
+
 std::string SceneLibrary::firstScene(std::string& error) const {
   std::string text;
   if (!readFile(folder_ / "manifest.json", text)) {

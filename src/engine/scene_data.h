@@ -63,6 +63,9 @@ class SceneLibrary {
 
   // The scene of that name, or nullptr with the reasons in `errors`.
   std::shared_ptr<const SceneData> get(const std::string& name, std::vector<std::string>& errors);
+  // Reads and parses every scene file of the folder now, so that loading a scene later reads no
+  // disk; answers how many were parsed. A file with errors is left for its load to report.
+  std::size_t preload();
   // The first scene's name from the manifest, or empty with the reason in `error`.
   std::string firstScene(std::string& error) const;
   const std::filesystem::path& folder() const { return folder_; }

@@ -175,6 +175,15 @@ TEST_F(SceneFiles, ParsedScenesAreCachedAndTheManifestNamesTheFirst) {
   std::filesystem::remove(folder.path() / "One.json");
   EXPECT_EQ(library.get("One", errors), first);
   EXPECT_EQ(first->name, "One");
+
+  // Preloaded scenes need their files no more; a broken one is left for its load to report.
+  folder.scene("Two", R"([{"name": "B"}])");
+  folder.scene("Broken", R"([{"name": "B", "colour": 1}])");
+  EXPECT_EQ(library.preload(), 1u);
+  std::filesystem::remove(folder.path() / "Two.json");
+  EXPECT_NE(library.get("Two", errors), nullptr);
+  EXPECT_EQ(library.get("Broken", errors), nullptr);
+  EXPECT_FALSE(errors.empty());
 }
 
 }  // namespace
