@@ -131,7 +131,7 @@ void AllAds::awake() {
     // routines with it.
     runtime().destroy(object());
   } else {
-    runtime().dontDestroyOnLoad(object());
+    runtime().keepAcrossLoads(object());
     global.instance = this;
   }
   startRoutine(FetchToday());
@@ -185,7 +185,7 @@ void AllAds::StartAdSdk() {
 void AllAds::update() {
   const bool offline = runtime().services().get<platform::Device>().internetReachability() ==
                        platform::NetworkReachability::NotReachable;
-  if (offline && Network_error && !Network_error->activeSelf()) Network_error->setActive(true);
+  if (offline && Network_error && !Network_error->isShown()) Network_error->setShown(true);
   if (Date_fetched && !Sdk_started) {
     Sdk_started = true;
     StartAdSdk();
@@ -212,7 +212,7 @@ void AllAds::Recheck_network() {
   const bool offline = runtime().services().get<platform::Device>().internetReachability() ==
                        platform::NetworkReachability::NotReachable;
   if (offline && Ads_initialization_done) return;
-  if (Network_error) Network_error->setActive(false);
+  if (Network_error) Network_error->setShown(false);
   if (!Date_fetched) startRoutine(FetchToday());
   if (Sdk_started) return;
   PickDayUnits();
@@ -225,21 +225,21 @@ void AllAds::InitInterstitial() {
     Inter_subscribed = true;
     platform::AdEvents& e = sdk().events(AdKind::Interstitial);
     const engine::ComponentRef<AllAds> self(this);
-    e.loaded.subscribe([self](const std::string&, const platform::AdInfo&) {
+    e.loaded.subscribe([self](const std::string&, const platform::AdDetails&) {
       if (self) self->Inter_retry_attempt = 0;
     });
     e.loadFailed.subscribe([self](const std::string&, const platform::AdError&) {
       if (self) self->Retry(self->Inter_retry_attempt, "LoadInterstitial");
     });
-    e.displayed.subscribe([self](const std::string&, const platform::AdInfo&) {
+    e.displayed.subscribe([self](const std::string&, const platform::AdDetails&) {
       if (self) self->HideAdOverlay();
     });
-    e.clicked.subscribe([](const std::string&, const platform::AdInfo&) {});
-    e.hidden.subscribe([self](const std::string&, const platform::AdInfo&) {
+    e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {});
+    e.hidden.subscribe([self](const std::string&, const platform::AdDetails&) {
       if (self) self->LoadInterstitial();
     });
     e.displayFailed.subscribe(
-        [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
+        [self](const std::string&, const platform::AdError&, const platform::AdDetails&) {
           if (self) self->LoadInterstitial();
         });
   }
@@ -251,28 +251,28 @@ void AllAds::InitRewarded() {
     Reward_subscribed = true;
     platform::AdEvents& e = sdk().events(AdKind::Rewarded);
     const engine::ComponentRef<AllAds> self(this);
-    e.loaded.subscribe([self](const std::string&, const platform::AdInfo&) {
+    e.loaded.subscribe([self](const std::string&, const platform::AdDetails&) {
       if (self) self->Reward_retry_attempt = 0;
     });
     e.loadFailed.subscribe([self](const std::string&, const platform::AdError&) {
       if (self) self->Retry(self->Reward_retry_attempt, "LoadRewarded");
     });
-    e.displayed.subscribe([self](const std::string&, const platform::AdInfo&) {
+    e.displayed.subscribe([self](const std::string&, const platform::AdDetails&) {
       if (!self) return;
       self->Rewarded_on_screen = true;
       self->HideAdOverlay();
     });
-    e.clicked.subscribe([](const std::string&, const platform::AdInfo&) {});
-    e.revenuePaid.subscribe([](const std::string&, const platform::AdInfo&) {});
-    e.hidden.subscribe([self](const std::string&, const platform::AdInfo&) {
+    e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {});
+    e.revenuePaid.subscribe([](const std::string&, const platform::AdDetails&) {});
+    e.hidden.subscribe([self](const std::string&, const platform::AdDetails&) {
       if (self) self->OnRewardedHidden();
     });
     e.displayFailed.subscribe(
-        [self](const std::string&, const platform::AdError&, const platform::AdInfo&) {
+        [self](const std::string&, const platform::AdError&, const platform::AdDetails&) {
           if (self) self->OnRewardedDisplayFailed();
         });
     e.rewardReceived.subscribe(
-        [self](const std::string&, const platform::AdReward&, const platform::AdInfo&) {
+        [self](const std::string&, const platform::AdReward&, const platform::AdDetails&) {
           if (self) self->OnRewardReceived();
         });
   }
@@ -303,7 +303,7 @@ engine::Object* AllAds::adOverlay() const {
 bool AllAds::ShowAdOverlay() {
   engine::Object* overlay = adOverlay();
   if (!overlay) return missingOverlay();
-  overlay->setActive(true);
+  overlay->setShown(true);
   if (const auto& observer = runtime().global<AllAdsGlobal>().overlayObserver) observer(true);
   return true;
 }
@@ -314,7 +314,7 @@ void AllAds::HideAdOverlay() {
     missingOverlay();
     return;
   }
-  overlay->setActive(false);
+  overlay->setShown(false);
   if (const auto& observer = runtime().global<AllAdsGlobal>().overlayObserver) observer(false);
 }
 

@@ -46,7 +46,7 @@ void Loading::describe(engine::TypeBuilder<Loading>& t) {
 }
 
 void Loading::awake() {
-  runtime().setTargetFrameRate(kFrameRate);
+  runtime().setFrameRate(kFrameRate);
   PaintOwnBackground();
 }
 

@@ -62,7 +62,7 @@ engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view t
       if (binding.operation != target) continue;
       if (argument && !argumentMatches(binding.argument, *argument)) continue;
       if (!first) first = &o;
-      if (o.activeInHierarchy()) {
+      if (o.isVisible()) {
         visible.push_back(&o);
         visibleArguments.push_back(binding.argument);
       }
@@ -138,8 +138,8 @@ std::string describeElement(const engine::Object& o) {
     if (!o.image->picture.empty()) pair("picture", host::Journal::quote(o.image->picture.name));
   }
   if (o.camera) pair("background", host::Journal::quote(engine::toHtmlRgba(o.camera->background)));
-  pair("shown", yesNo(o.activeSelf()));
-  pair("visible", yesNo(o.activeInHierarchy()));
+  pair("shown", yesNo(o.isShown()));
+  pair("visible", yesNo(o.isVisible()));
   if (o.button) pair("interactable", yesNo(o.button->interactable));
   if (o.rect) {
     const auto& r = *o.rect;

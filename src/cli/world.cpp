@@ -156,7 +156,7 @@ struct World::Impl {
   }
 
   void wait(double seconds) {
-    const int fps = runtime ? std::max(1, runtime->targetFrameRate()) : 60;
+    const int fps = runtime ? std::max(1, runtime->frameRate()) : 60;
     const double step = 1.0 / fps;
     const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-6));
     for (long long i = 0; i < frames; ++i) {

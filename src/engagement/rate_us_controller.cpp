@@ -41,7 +41,7 @@ void RateUsController::awake() {
     runtime().destroy(object());
     return;
   }
-  runtime().dontDestroyOnLoad(object());
+  runtime().keepAcrossLoads(object());
   kept = this;
 }
 
@@ -52,7 +52,7 @@ engine::Object* RateUsController::panel() const {
 
 void RateUsController::ShowRateUs() {
   if (engine::Object* p = panel()) {
-    p->setActive(true);
+    p->setShown(true);
   } else {
     log().error("RateUsController: no panel to show (first child of the first child)");
   }
@@ -60,7 +60,7 @@ void RateUsController::ShowRateUs() {
 
 void RateUsController::HideRateUs() {
   if (engine::Object* p = panel()) {
-    p->setActive(false);
+    p->setShown(false);
   } else {
     log().error("RateUsController: no panel to hide (first child of the first child)");
   }
@@ -109,7 +109,7 @@ void RateUsController::ClickToRate(int n) {
     log().error("RateUsController: BtnRateSubmit is not set");
     return;
   }
-  BtnRateSubmit->setActive(true);
+  BtnRateSubmit->setShown(true);
   firstClick = false;
 }
 
@@ -124,7 +124,7 @@ void RateUsController::SubmitRateFunction() {
     log().error("RateUsController: Thankyou is not set");
     return;
   }
-  Thankyou->setActive(true);
+  Thankyou->setShown(true);
 }
 
 }  // namespace engagement

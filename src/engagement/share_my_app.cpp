@@ -37,7 +37,7 @@ void ShareMyApp::onDisable() {
   // Hiding the object ends the share routine, and with it the only step that clears the flag:
   // the button would stay dead until the scene is loaded again. A component that is merely
   // disabled keeps its routine, so its share is still tracked and the flag stays.
-  if (!object().activeInHierarchy()) isSharing = false;
+  if (!object().isVisible()) isSharing = false;
 }
 
 void ShareMyApp::ShareMe() {

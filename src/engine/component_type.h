@@ -103,7 +103,7 @@ constexpr FieldKind uiKind<Button>() {
   return FieldKind::ButtonRef;
 }
 template <>
-constexpr FieldKind uiKind<RectTransform>() {
+constexpr FieldKind uiKind<RectLayout>() {
   return FieldKind::RectRef;
 }
 
@@ -126,7 +126,7 @@ constexpr std::string_view uiName<Button>() {
   return "button";
 }
 template <>
-constexpr std::string_view uiName<RectTransform>() {
+constexpr std::string_view uiName<RectLayout>() {
   return "rect";
 }
 

@@ -35,14 +35,14 @@ std::string Object::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
-bool Object::activeInHierarchy() const {
+bool Object::isVisible() const {
   for (const Object* o = this; o; o = o->parent_) {
     if (!o->active_) return false;
   }
   return true;
 }
 
-void Object::setActive(bool active) {
+void Object::setShown(bool active) {
   if (active_ == active) return;
   active_ = active;
   runtime_->updateSubtreeLiveness(*this);

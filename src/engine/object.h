@@ -34,15 +34,15 @@ class Object : public std::enable_shared_from_this<Object> {
   std::string path() const;
 
   // The own flag; an object is visible only when it and all its parents are shown.
-  bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool isShown() const { return active_; }
+  bool isVisible() const;
   // Shows or hides the object. Components below it are enabled or disabled at once when their
   // visibility changes.
-  void setActive(bool active);
+  void setShown(bool active);
 
   // True once destruction has been requested; the object goes at the end of the frame.
   bool destroyed() const { return destroyRequested_; }
-  // True for a root kept across scene loads (see Runtime::dontDestroyOnLoad).
+  // True for a root kept across scene loads (see Runtime::keepAcrossLoads).
   bool keptAcrossLoads() const { return persistent_; }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -60,7 +60,7 @@ class Object : public std::enable_shared_from_this<Object> {
   std::optional<Image> image;
   std::optional<Text> text;
   std::optional<Button> button;
-  std::optional<RectTransform> rect;
+  std::optional<RectLayout> rect;
 
  private:
   friend class Runtime;
@@ -96,7 +96,7 @@ inline Button* elementOf<Button>(Object& o) {
   return o.button ? &*o.button : nullptr;
 }
 template <>
-inline RectTransform* elementOf<RectTransform>(Object& o) {
+inline RectLayout* elementOf<RectLayout>(Object& o) {
   return o.rect ? &*o.rect : nullptr;
 }
 

@@ -74,6 +74,6 @@ using CameraRef = UiRef<Camera>;
 using ImageRef = UiRef<Image>;
 using TextRef = UiRef<Text>;
 using ButtonRef = UiRef<Button>;
-using RectRef = UiRef<RectTransform>;
+using RectRef = UiRef<RectLayout>;
 
 }  // namespace engine

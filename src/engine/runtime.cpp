@@ -113,14 +113,14 @@ void Runtime::frame(double deltaSeconds) {
 }
 
 void Runtime::runFor(double seconds) {
-  const double step = 1.0 / std::max(1, targetFrameRate_);
+  const double step = 1.0 / std::max(1, frameRate_);
   const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-6));
   for (long long i = 0; i < frames && !quitRequested_; ++i)
     frame(step);
 }
 
 bool Runtime::tappable(const Object& o) {
-  return o.button && o.button->interactable && o.activeInHierarchy() && !o.destroyed();
+  return o.button && o.button->interactable && o.isVisible() && !o.destroyed();
 }
 
 bool Runtime::tap(Object& buttonObject) {
@@ -181,7 +181,7 @@ void Runtime::loadScene(std::string_view name) {
   sceneRequested_ = true;
 }
 
-void Runtime::dontDestroyOnLoad(Object& object) {
+void Runtime::keepAcrossLoads(Object& object) {
   Object* root = &object;
   while (root->parent_)
     root = root->parent_;
@@ -204,11 +204,11 @@ void Runtime::quit() {
 // --- Scheduling ------------------------------------------------------------------------------
 
 void Runtime::startRoutine(Component& owner, Routine routine) {
-  if (!routine.valid() || owner.destroyed_ || !owner.object_->activeInHierarchy()) return;
+  if (!routine.valid() || owner.destroyed_ || !owner.object_->isVisible()) return;
   routine.handle().resume();
   if (!finishIfDone(owner, routine)) {
     // The first step may have hidden or destroyed its own object.
-    if (owner.destroyed_ || !owner.object_->activeInHierarchy()) return;
+    if (owner.destroyed_ || !owner.object_->isVisible()) return;
     Scheduled entry;
     entry.owner = &owner;
     entry.routine = std::move(routine);
@@ -541,13 +541,13 @@ void Runtime::registerComponent(Component& c, Object& o, const ComponentType& ty
 
 void Runtime::updateLiveness(Component& c) {
   if (c.destroyed_ || c.object_->destroyed()) return;
-  const bool visible = c.object_->activeInHierarchy();
+  const bool visible = c.object_->isVisible();
   if (visible && !c.awake_) {
     c.awake_ = true;
     guarded(c, [&] { c.awake(); });
     if (c.destroyed_ || c.object_->destroyed()) return;
   }
-  const bool live = c.awake_ && c.enabled_ && c.object_->activeInHierarchy();
+  const bool live = c.awake_ && c.enabled_ && c.object_->isVisible();
   if (live && !c.live_) {
     c.live_ = true;
     guarded(c, [&] { c.onEnable(); });
@@ -555,7 +555,7 @@ void Runtime::updateLiveness(Component& c) {
     c.live_ = false;
     guarded(c, [&] { c.onDisable(); });
   }
-  if (!c.object_->activeInHierarchy()) stopScheduled(c, true);
+  if (!c.object_->isVisible()) stopScheduled(c, true);
 }
 
 void Runtime::updateSubtreeLiveness(Object& object) {

@@ -83,14 +83,14 @@ class Runtime {
   double time() const { return time_; }
   float deltaTime() const { return deltaTime_; }
   std::uint64_t frameCount() const { return frameCount_; }
-  int targetFrameRate() const { return targetFrameRate_; }
-  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int frameRate() const { return frameRate_; }
+  void setFrameRate(int fps) { frameRate_ = fps; }
 
   // Requests a scene load at the end of this frame; the last request of a frame wins.
   void loadScene(std::string_view name);
   const std::string& activeSceneName() const { return activeScene_; }
   // Keeps the object's root across scene loads.
-  void dontDestroyOnLoad(Object& object);
+  void keepAcrossLoads(Object& object);
   // Destroys the object and its subtree at the end of this frame.
   void destroy(Object& object);
 
@@ -186,7 +186,7 @@ class Runtime {
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   std::uint64_t frameCount_ = 0;
-  int targetFrameRate_ = 60;
+  int frameRate_ = 60;
   bool backPending_ = false;
   bool backKeyDown_ = false;
   int focusPending_ = -1;

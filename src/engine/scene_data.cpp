@@ -204,8 +204,8 @@ class SceneParser {
     return t;
   }
 
-  RectTransform rect(const json& j, const std::string& path) {
-    RectTransform r;
+  RectLayout rect(const json& j, const std::string& path) {
+    RectLayout r;
     if (!keys(j, path + " rect", {"anchorMin", "anchorMax", "offsetMin", "offsetMax", "pivot"})) {
       return r;
     }

@@ -34,7 +34,7 @@ struct ObjectData {
   std::optional<Image> image;
   std::optional<Text> text;
   std::optional<Button> button;
-  std::optional<RectTransform> rect;
+  std::optional<RectLayout> rect;
   std::vector<ComponentData> components;
   std::vector<ObjectData> children;
 };

@@ -62,7 +62,7 @@ struct Button {
 
 // A UI rectangle laid out in its parent: anchors as fractions of the parent from its lower-left
 // corner, offsets in pixels of the lower-left and upper-right corners from their anchors.
-struct RectTransform {
+struct RectLayout {
   Vec2 anchorMin{0.0f, 0.0f};
   Vec2 anchorMax{1.0f, 1.0f};
   Vec2 offsetMin{0.0f, 0.0f};

@@ -71,7 +71,7 @@ void ModInstaller::ShowNativeToastMessage(std::string message) {
 
 std::string ModInstaller::GetFileLocationFromStreamingAssetsFolder(const platform::Storage& storage,
                                                                    std::string_view name) {
-  return engine::joinPath(storage.streamingAssetsPath(), name);
+  return engine::joinPath(storage.packedAssetsFolder(), name);
 }
 
 engine::Routine ModInstaller::InstallWorldRoutine(std::string WorldWithExtention) {
@@ -97,7 +97,7 @@ engine::Routine ModInstaller::InstallWorldRoutine(std::string WorldWithExtention
     co_return;
   }
 
-  const std::string target = files->persistentDataPath() + "/" + WorldWithExtention;
+  const std::string target = files->dataFolder() + "/" + WorldWithExtention;
   std::string writeError;
   if (!files->writeAllBytes(target, *bytes, writeError)) {
     log().error("ModInstaller: cannot write " + target + ": " + writeError);

@@ -77,7 +77,7 @@ void RobloxFinal::ShowConsentWindow() {
     log().error("RobloxFinal: ConsentWindow is not set");
     return;
   }
-  ConsentWindow->setActive(true);
+  ConsentWindow->setShown(true);
 }
 
 void RobloxFinal::OnRewardOk() {
@@ -89,7 +89,7 @@ void RobloxFinal::CloseConsentWindow() {
     log().error("RobloxFinal: ConsentWindow is not set");
     return;
   }
-  ConsentWindow->setActive(false);
+  ConsentWindow->setShown(false);
 }
 
 void RobloxFinal::YesRunRoblox() {

@@ -20,11 +20,11 @@ struct DesktopDevice::RuntimeLink {
 
 DesktopDevice::DesktopDevice(DeviceSetup setup)
     : setup_(std::move(setup)),
-      persistentDataPath_(engine::joinPath(setup_.deviceFolder, "files")),
+      dataFolder_(engine::joinPath(setup_.deviceFolder, "files")),
       preferencesPath_(engine::joinPath(setup_.deviceFolder, "prefs.json")),
       android_(setup_.android, &journal_) {
   std::error_code ignored;
-  std::filesystem::create_directories(persistentDataPath_, ignored);
+  std::filesystem::create_directories(dataFolder_, ignored);
   if (setup_.network == DeviceNetwork::Simulated) {
     simulatedHttp_ = std::make_unique<SimulatedHttp>(setup_.assetsFolder, &journal_);
   }
@@ -70,7 +70,7 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   preferences_->setLog([this](std::string_view line) {
     if (runtime_) runtime_->log().write(line);
   });
-  storage_ = std::make_unique<DesktopStorage>(persistentDataPath_, setup_.assetsFolder, &journal_);
+  storage_ = std::make_unique<DesktopStorage>(dataFolder_, setup_.assetsFolder, &journal_);
   push_ = std::make_unique<RecordingPushSdk>(&journal_);
   if (simulatedHttp_) {
     simulatedHttp_->setClock([this] { return now(); });

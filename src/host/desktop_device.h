@@ -73,7 +73,7 @@ class DesktopDevice {
   SimulatedHttp* simulatedHttp() { return simulatedHttp_.get(); }
   CurlHttpClient* curlHttp() { return curlHttp_.get(); }
 
-  const std::string& persistentDataPath() const { return persistentDataPath_; }
+  const std::string& dataFolder() const { return dataFolder_; }
   const std::string& preferencesPath() const { return preferencesPath_; }
   const std::string& assetsFolder() const { return setup_.assetsFolder; }
 
@@ -86,7 +86,7 @@ class DesktopDevice {
   DeviceSetup setup_;
   engine::Runtime* runtime_ = nullptr;
   double lastRuntimeTime_ = 0.0;
-  std::string persistentDataPath_;
+  std::string dataFolder_;
   std::string preferencesPath_;
   Journal journal_;
   SimulatedAndroid android_;

@@ -15,15 +15,15 @@ std::string withoutTrailingSlash(std::string path) {
 
 }  // namespace
 
-DesktopStorage::DesktopStorage(std::string persistentDataPath, std::string streamingAssetsPath,
+DesktopStorage::DesktopStorage(std::string dataFolder, std::string packedAssetsFolder,
                                Journal* journal)
-    : persistentDataPath_(withoutTrailingSlash(std::move(persistentDataPath))),
-      streamingAssetsPath_(withoutTrailingSlash(std::move(streamingAssetsPath))),
+    : dataFolder_(withoutTrailingSlash(std::move(dataFolder))),
+      packedAssetsFolder_(withoutTrailingSlash(std::move(packedAssetsFolder))),
       journal_(journal) {
   // An interrupted replacement leaves a hidden temporary sibling; sweep the top folder, where
   // the app writes its files.
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(persistentDataPath_, ec), end; !ec && it != end;
+  for (std::filesystem::directory_iterator it(dataFolder_, ec), end; !ec && it != end;
        it.increment(ec)) {
     const std::string name = it->path().filename().string();
     const auto marker = name.rfind(".tmp-");
@@ -42,7 +42,7 @@ bool DesktopStorage::writeAllBytes(const std::string& path, const std::vector<st
 }
 
 std::string DesktopStorage::relativeToData(const std::string& path) const {
-  const std::string prefix = persistentDataPath_ + "/";
+  const std::string prefix = dataFolder_ + "/";
   if (path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
   return path;
 }

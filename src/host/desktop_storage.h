@@ -16,11 +16,11 @@ class DesktopStorage : public platform::Storage {
  public:
   // Both folders without a trailing "/" (one is dropped). The persistent data folder must exist;
   // stale temporary files of interrupted writes in it are removed.
-  DesktopStorage(std::string persistentDataPath, std::string streamingAssetsPath,
+  DesktopStorage(std::string dataFolder, std::string packedAssetsFolder,
                  Journal* journal = nullptr);
 
-  std::string persistentDataPath() const override { return persistentDataPath_; }
-  std::string streamingAssetsPath() const override { return streamingAssetsPath_; }
+  std::string dataFolder() const override { return dataFolder_; }
+  std::string packedAssetsFolder() const override { return packedAssetsFolder_; }
   bool writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                      std::string& error) override;
 
@@ -29,8 +29,8 @@ class DesktopStorage : public platform::Storage {
  private:
   std::string relativeToData(const std::string& path) const;
 
-  std::string persistentDataPath_;
-  std::string streamingAssetsPath_;
+  std::string dataFolder_;
+  std::string packedAssetsFolder_;
   Journal* journal_ = nullptr;
   AtomicWriteFaultHook faults_;
 };

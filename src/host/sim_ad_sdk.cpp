@@ -168,8 +168,8 @@ void SimulatedAdSdk::initialize() {
   });
 }
 
-platform::AdInfo SimulatedAdSdk::info(const std::string& unit) const {
-  return platform::AdInfo{unit, "simulated", 0.002};
+platform::AdDetails SimulatedAdSdk::info(const std::string& unit) const {
+  return platform::AdDetails{unit, "simulated", 0.002};
 }
 
 void SimulatedAdSdk::record(const char* kind, platform::AdKind adKind, const std::string& unit) {

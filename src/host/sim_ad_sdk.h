@@ -152,7 +152,7 @@ class SimulatedAdSdk : public platform::AdSdk {
   void close(std::uint64_t showing);
   bool current(std::uint64_t showing) const;
   void record(const char* kind, platform::AdKind adKind, const std::string& unit);
-  platform::AdInfo info(const std::string& unit) const;
+  platform::AdDetails info(const std::string& unit) const;
 
   struct RuntimeLink;
 

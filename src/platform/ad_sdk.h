@@ -10,7 +10,7 @@ namespace platform {
 enum class AdKind { Interstitial, Rewarded };
 const char* adKindName(AdKind kind);
 
-struct AdInfo {
+struct AdDetails {
   std::string adUnitIdentifier;
   std::string networkName;
   double revenue = 0.0;
@@ -49,14 +49,14 @@ class SdkEvent {
 // user has closed it; display-failed when a show cannot be served; for a rewarded ad that earns
 // its reward, the reward event before the hidden event of the same showing.
 struct AdEvents {
-  SdkEvent<const std::string&, const AdInfo&> loaded;
+  SdkEvent<const std::string&, const AdDetails&> loaded;
   SdkEvent<const std::string&, const AdError&> loadFailed;
-  SdkEvent<const std::string&, const AdInfo&> displayed;
-  SdkEvent<const std::string&, const AdInfo&> clicked;
-  SdkEvent<const std::string&, const AdInfo&> revenuePaid;  // rewarded ads only
-  SdkEvent<const std::string&, const AdInfo&> hidden;
-  SdkEvent<const std::string&, const AdError&, const AdInfo&> displayFailed;
-  SdkEvent<const std::string&, const AdReward&, const AdInfo&> rewardReceived;  // rewarded only
+  SdkEvent<const std::string&, const AdDetails&> displayed;
+  SdkEvent<const std::string&, const AdDetails&> clicked;
+  SdkEvent<const std::string&, const AdDetails&> revenuePaid;  // rewarded ads only
+  SdkEvent<const std::string&, const AdDetails&> hidden;
+  SdkEvent<const std::string&, const AdError&, const AdDetails&> displayFailed;
+  SdkEvent<const std::string&, const AdReward&, const AdDetails&> rewardReceived;  // rewarded only
 };
 
 // The ad-mediation SDK.

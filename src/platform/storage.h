@@ -11,9 +11,9 @@ class Storage {
  public:
   virtual ~Storage() = default;
   // The app's persistent data folder, without a trailing "/".
-  virtual std::string persistentDataPath() const = 0;
+  virtual std::string dataFolder() const = 0;
   // The folder (or URL prefix) of the app's packed assets, as the asset read expects it.
-  virtual std::string streamingAssetsPath() const = 0;
+  virtual std::string packedAssetsFolder() const = 0;
   // Writes `bytes` to `path`, creating the file or replacing its content atomically. Creates no
   // folders. False, with the reason in `error`, when it fails; the old content then stays.
   virtual bool writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,

@@ -17,7 +17,7 @@ namespace detail {
 
 template <class Visit>
 void visitDrawn(engine::Object& object, const ScreenRect& parent, bool disabled, Visit& visit) {
-  if (!object.activeSelf() || object.destroyed()) return;
+  if (!object.isShown() || object.destroyed()) return;
   const ScreenRect rect = object.rect ? layoutIn(*object.rect, parent) : parent;
   disabled = disabled || (object.button && !object.button->interactable);
   visit(DrawnObject{object, rect, disabled});

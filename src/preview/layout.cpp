@@ -2,7 +2,7 @@
 
 namespace preview {
 
-ScreenRect layoutIn(const engine::RectTransform& rect, const ScreenRect& parent) {
+ScreenRect layoutIn(const engine::RectLayout& rect, const ScreenRect& parent) {
   const float left = parent.x + rect.anchorMin.x * parent.width + rect.offsetMin.x;
   const float right = parent.x + rect.anchorMax.x * parent.width + rect.offsetMax.x;
   // The engine measures up from the parent's bottom edge; the screen measures down from the top.

@@ -24,7 +24,7 @@ struct ScreenRect {
 // their anchors, so the corners are fixed by anchors and offsets alone; the pivot is the point a
 // scale or rotation would turn around, and with neither it moves nothing. A rectangle whose
 // offsets cross its anchors comes out with a negative size, and covers nothing.
-ScreenRect layoutIn(const engine::RectTransform& rect, const ScreenRect& parent);
+ScreenRect layoutIn(const engine::RectLayout& rect, const ScreenRect& parent);
 
 // The object's rectangle on a screen of the given size: roots lay out in the screen, every other
 // object in its parent's rectangle, and an object without a UI rectangle fills its parent.

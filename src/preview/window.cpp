@@ -85,7 +85,7 @@ class PreviewWindow {
       draw();
       followScene();
 
-      const int fps = target_.runtime().targetFrameRate();
+      const int fps = target_.runtime().frameRate();
       const auto period = std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
       next += period;

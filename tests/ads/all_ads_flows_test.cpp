@@ -221,8 +221,8 @@ TEST_F(AdsTest, ARepeatedRewardInOneShowingRaisesOkOnce) {
   run(1.0);
   const std::string u = ads().rewardUnitId();
   auto& events = sdk.events(AdKind::Rewarded);
-  events.rewardReceived.raise(u, platform::AdReward{"reward", 1}, platform::AdInfo{u, "", 0});
-  events.rewardReceived.raise(u, platform::AdReward{"reward", 1}, platform::AdInfo{u, "", 0});
+  events.rewardReceived.raise(u, platform::AdReward{"reward", 1}, platform::AdDetails{u, "", 0});
+  events.rewardReceived.raise(u, platform::AdReward{"reward", 1}, platform::AdDetails{u, "", 0});
   EXPECT_EQ(listener.ok, 1);
   run(10.0);  // the SDK's own reward and close
   EXPECT_EQ(listener.ok, 1);
@@ -274,9 +274,9 @@ TEST_F(AdsTest, AClosedShowingWithoutSubscribersStillLoadsTheNextAd) {
 TEST_F(AdsTest, OverlayShowsForTheDelayThenTheAdHidesIt) {
   bootUntilSetUp();
   const std::string inter = kindUnit(AdKind::Interstitial, ads().interUnitId());
-  ASSERT_FALSE(overlay().activeSelf());
+  ASSERT_FALSE(overlay().isShown());
   ads().ShowInterstitial();
-  EXPECT_TRUE(overlay().activeSelf()) << "shown in the same call";
+  EXPECT_TRUE(overlay().isShown()) << "shown in the same call";
   const double asked = now();
   EXPECT_TRUE(entries("ad-show", inter).empty());
 
@@ -284,7 +284,7 @@ TEST_F(AdsTest, OverlayShowsForTheDelayThenTheAdHidesIt) {
   const auto shows = entries("ad-show", inter);
   ASSERT_EQ(shows.size(), 1u);
   EXPECT_NEAR(shows[0].time - asked, ads().overlayDelay(), 1.5 * kFrame);
-  EXPECT_FALSE(overlay().activeSelf()) << "hidden by the displayed event";
+  EXPECT_FALSE(overlay().isShown()) << "hidden by the displayed event";
 
   std::vector<std::string> trace;
   for (const auto& e : journal.entries()) {
@@ -299,12 +299,12 @@ TEST_F(AdsTest, ADisplayFailureLeavesTheOverlayUntilTheNextDisplayedAdOfEitherKi
   sdk.setDisplayFailure(AdKind::Interstitial, true);
   ads().ShowInterstitial();
   run(3.0);
-  EXPECT_TRUE(overlay().activeSelf());
+  EXPECT_TRUE(overlay().isShown());
   EXPECT_TRUE(ads().IsInterstitialAvaliable()) << "the failure reloaded the interstitial";
 
   ads().ShowRewardedAd();
   run(1.0);
-  EXPECT_FALSE(overlay().activeSelf());
+  EXPECT_FALSE(overlay().isShown());
 }
 
 TEST_F(AdsTest, WithoutTheOverlayAShowRequestIsAnErrorLineAndNoAd) {
@@ -341,7 +341,7 @@ TEST_F(AdsTest, AShowRequestedBeforeASceneChangeIsShownOverTheNextScene) {
   EXPECT_EQ(journal.ofKind("ad-show").size(), 1u);
   ASSERT_TRUE(sdk.displayed());
   EXPECT_EQ(sdk.displayed()->kind, AdKind::Interstitial);
-  EXPECT_FALSE(overlay().activeSelf());
+  EXPECT_FALSE(overlay().isShown());
 }
 
 TEST_F(AdsTest, BeforeTheSdkIsInitialisedNothingIsAvailableOrShown) {
@@ -353,7 +353,7 @@ TEST_F(AdsTest, BeforeTheSdkIsInitialisedNothingIsAvailableOrShown) {
   ads().ShowInterstitial();
   ads().ShowRewardedAd();
   run(1.0);
-  EXPECT_FALSE(overlay().activeSelf());
+  EXPECT_FALSE(overlay().isShown());
   EXPECT_TRUE(journal.ofKind("ad-show").empty());
   EXPECT_TRUE(journal.ofKind("overlay").empty());
 }
@@ -383,7 +383,7 @@ TEST_F(AdsTest, TriggerWithNoInterstitialReadyStillAnswersTrue) {
   EXPECT_FALSE(ads().AdsInterAcitonTrigger());
   EXPECT_TRUE(ads().AdsInterAcitonTrigger());
   run(1.0);
-  EXPECT_FALSE(overlay().activeSelf());
+  EXPECT_FALSE(overlay().isShown());
   EXPECT_TRUE(journal.ofKind("overlay").empty());
   EXPECT_TRUE(journal.ofKind("ad-show").empty());
 }

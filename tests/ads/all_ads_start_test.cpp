@@ -261,16 +261,16 @@ TEST_F(AdsTest, NetworkPanelIsShownWhileOfflineAndHiddenOnlyByRecheck) {
   boot();
   engine::Object& panel = *runtime->find("NetworkPanel");
   run(1.0);
-  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(panel.isShown());
 
   device.setOnline(false);
   runtime->frame(kFrame);
-  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_TRUE(panel.isShown());
   device.setOnline(true);
   run(1.0);
-  EXPECT_TRUE(panel.activeSelf()) << "nothing but Recheck_network hides it";
+  EXPECT_TRUE(panel.isShown()) << "nothing but Recheck_network hides it";
   ads().Recheck_network();
-  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(panel.isShown());
 }
 
 TEST_F(AdsTest, RecheckWhileOfflineBeforeSetUpHidesThePanelUntilTheNextFrame) {
@@ -279,11 +279,11 @@ TEST_F(AdsTest, RecheckWhileOfflineBeforeSetUpHidesThePanelUntilTheNextFrame) {
   device.setOnline(false);
   runtime->frame(kFrame);
   engine::Object& panel = *runtime->find("NetworkPanel");
-  ASSERT_TRUE(panel.activeSelf());
+  ASSERT_TRUE(panel.isShown());
   ads().Recheck_network();
-  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(panel.isShown());
   runtime->frame(kFrame);
-  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_TRUE(panel.isShown());
 }
 
 TEST_F(AdsTest, RecheckWhileOfflineAfterSetUpDoesNothing) {
@@ -294,10 +294,10 @@ TEST_F(AdsTest, RecheckWhileOfflineAfterSetUpDoesNothing) {
   device.setOnline(false);
   runtime->frame(kFrame);
   engine::Object& panel = *runtime->find("NetworkPanel");
-  ASSERT_TRUE(panel.activeSelf());
+  ASSERT_TRUE(panel.isShown());
   const auto requests = http.urls().size();
   ads().Recheck_network();
-  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_TRUE(panel.isShown());
   EXPECT_EQ(http.urls().size(), requests) << "no new fetch although the date is not fetched";
 }
 

@@ -70,10 +70,10 @@ TEST_F(LoadingScreen, FirstStartDrawsBothColoursStartsPushAndOpensConsentAfterTh
   engine::Runtime& rt = phone.create(engine::RuntimePlatform::Android, seed);
   const app::LoadingTheme cleared = app::loadingTheme(rt);
   EXPECT_EQ(cleared.UIBaseColor, (engine::Color{0, 0, 0, 0}));
-  rt.setTargetFrameRate(30);
+  rt.setFrameRate(30);
   rt.boot("Loading");
 
-  EXPECT_EQ(rt.targetFrameRate(), 60);
+  EXPECT_EQ(rt.frameRate(), 60);
   EXPECT_EQ(rt.find("Loader")->component<app::Loading>()->hexcolors, kPalette)
       << "the palette a scene gets when it sets none, in its order";
   engine::Color own = parsed(kPalette[backgroundDraw]);

@@ -15,7 +15,7 @@ const char* const kFitted = R"([{"name": "Canvas", "rect": {}, "children": [
   {"name": "Panel", "rect": {"offsetMin": [4, 5], "offsetMax": [-6, -7], "pivot": [0.25, 0.75]},
    "components": [{"type": "SafeArea"}]}]}])";
 
-engine::RectTransform& panel(engine::Runtime& rt) {
+engine::RectLayout& panel(engine::Runtime& rt) {
   return *rt.find("Canvas/Panel")->rect;
 }
 
@@ -46,7 +46,7 @@ TEST_F(SafeAreaFitting, AnchorsAreTheSafeAreaAsFractionsOfTheScreen) {
     SCOPED_TRACE(c.name);
     phone.screen = host::SimulatedScreen(c.width, c.height, c.safe);
     engine::Runtime& rt = phone.start("Fitted");
-    const engine::RectTransform& r = panel(rt);
+    const engine::RectLayout& r = panel(rt);
     EXPECT_NEAR(r.anchorMin.x, c.min.x, 1e-6);
     EXPECT_NEAR(r.anchorMin.y, c.min.y, 1e-6);
     EXPECT_NEAR(r.anchorMax.x, c.max.x, 1e-6);
@@ -64,7 +64,7 @@ TEST_F(SafeAreaFitting, AnchorsAreTheSafeAreaAsFractionsOfTheScreen) {
 
 TEST_F(SafeAreaFitting, FitsOnceAtCreationAndAgainOnlyWithTheNextLoad) {
   engine::Runtime& rt = phone.start("Fitted");
-  const engine::RectTransform fitted = panel(rt);
+  const engine::RectLayout fitted = panel(rt);
   phone.screen.setSize(2340, 1080);  // the device is turned
   rt.runFor(1.0);
   EXPECT_EQ(panel(rt).anchorMin, fitted.anchorMin);

@@ -72,7 +72,7 @@ struct Dialog {
     }
     return out;
   }
-  bool panelShown() const { return part("Submit").parent()->activeSelf(); }
+  bool panelShown() const { return part("Submit").parent()->isShown(); }
 
   engagementtest::World world;
   engine::Runtime* app = nullptr;
@@ -127,7 +127,7 @@ TEST(RateUsStars, TapsRaiseLowerOrToggleTheStars) {
       d.controller->ClickToRate(n);
     EXPECT_EQ(d.starStates(), c.states);
     EXPECT_EQ(d.controller->currentRating(), c.rating);
-    EXPECT_TRUE(d.part("Submit").activeSelf());
+    EXPECT_TRUE(d.part("Submit").isShown());
     EXPECT_FALSE(d.controller->isFirstClick());
   }
 }
@@ -189,7 +189,7 @@ TEST(RateUsSubmit, ShowsThanksHidesHalfASecondLaterAndOpensTheStoreForFourAndFiv
       d.controller->ClickToRate(n);
 
     d.controller->SubmitRateFunction();
-    EXPECT_TRUE(d.part("Thanks").activeSelf());
+    EXPECT_TRUE(d.part("Thanks").isShown());
     if (c.storePage) {
       EXPECT_THAT(d.world.journalDetails("uri"),
                   ElementsAre("\"market://details?id=com.example.tips\""));
@@ -215,8 +215,8 @@ TEST_F(RateUs, ShowingAgainKeepsTheStateAndDoesNotCancelAPendingHide) {
 
   rateUs.ShowRateUs();
   EXPECT_THAT(d.starStates(), ElementsAre("on", "on", "on", "on", "on"));
-  EXPECT_TRUE(d.part("Submit").activeSelf());
-  EXPECT_TRUE(d.part("Thanks").activeSelf());
+  EXPECT_TRUE(d.part("Submit").isShown());
+  EXPECT_TRUE(d.part("Thanks").isShown());
   rateUs.ClickToRate(4);  // not a first tap any more: lowers
   EXPECT_THAT(d.starStates(), ElementsAre("on", "on", "on", "on", "off"));
 }
@@ -259,7 +259,7 @@ TEST_F(RateUs, BadStarNumbersAndMissingStarsAreErrorLines) {
   EXPECT_TRUE(app.log().contains("RateUsController: star 4 is not set"));
   // The steps before the missing star stay done; the rest of the tap does not happen.
   EXPECT_THAT(d.starStates(), ElementsAre("on", "on", "on", "on", "-"));
-  EXPECT_FALSE(d.part("Submit").activeSelf());
+  EXPECT_FALSE(d.part("Submit").isShown());
 }
 
 }  // namespace

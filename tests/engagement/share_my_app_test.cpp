@@ -146,10 +146,10 @@ TEST(Share, HidingTheButtonEndsItsShareButADisabledComponentKeepsTracking) {
     ShareWorld w;
     w.tapShare();
     engine::Object& button = *w.app->find("Share");
-    button.setActive(false);  // its routine ends here
+    button.setShown(false);  // its routine ends here
     EXPECT_FALSE(w.share->sharing());
     w.leaveAndReturn();
-    button.setActive(true);
+    button.setShown(true);
     w.tapShare();
     EXPECT_EQ(w.intents().size(), 2u);
     EXPECT_TRUE(w.share->sharing());

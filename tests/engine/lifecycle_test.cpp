@@ -20,7 +20,7 @@ class Revealer : public engine::Component {
 
  protected:
   void onDisable() override {
-    if (target) target->setActive(true);
+    if (target) target->setShown(true);
   }
 };
 
@@ -61,16 +61,16 @@ TEST_F(Lifecycle, HiddenObjectWakesWhenFirstShownAndHidingParentDisablesSubtree)
   app->frame(0.1);
   take();
   engine::Object& hidden = *app->find("P/H");
-  EXPECT_FALSE(hidden.activeInHierarchy());
-  hidden.setActive(true);
+  EXPECT_FALSE(hidden.isVisible());
+  hidden.setShown(true);
   EXPECT_THAT(take(), ElementsAre("H.awake", "H.onEnable"));
-  app->find("P")->setActive(false);
+  app->find("P")->setShown(false);
   EXPECT_THAT(take(), ElementsAre("P.onDisable", "H.onDisable"));
-  EXPECT_TRUE(hidden.activeSelf());
-  EXPECT_FALSE(hidden.activeInHierarchy());
+  EXPECT_TRUE(hidden.isShown());
+  EXPECT_FALSE(hidden.isVisible());
   app->frame(0.1);
   EXPECT_THAT(take(), ElementsAre());
-  app->find("P")->setActive(true);
+  app->find("P")->setShown(true);
   app->frame(0.1);
   // Re-enabled components start only once in their life.
   EXPECT_THAT(take(), ElementsAre("P.onEnable", "H.onEnable", "H.start", "P.update", "H.update"));
@@ -83,7 +83,7 @@ TEST_F(Lifecycle, SceneLoadAtEndOfFrameEndsOldSceneAndKeepsPersistentObjects) {
   std::vector<std::string> scenes;
   app.start("One");
   app->addSceneListener([&](const std::string& s) { scenes.push_back(s); });
-  app->dontDestroyOnLoad(*app->find("Keep"));
+  app->keepAcrossLoads(*app->find("Keep"));
   app->frame(0.1);
   take();
   app->loadScene("Nowhere");

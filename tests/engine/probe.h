@@ -32,7 +32,7 @@ class Probe : public engine::Component {
   void Ping() { record("Ping"); }
   void Count(int n) { record("Count " + std::to_string(n)); }
   void Say(std::string s) { record("Say " + s); }
-  void HideSelf() { object().setActive(false); }
+  void HideSelf() { object().setShown(false); }
   void Load(std::string scene) { runtime().loadScene(scene); }
 
   void record(const std::string& what) {

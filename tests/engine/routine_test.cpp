@@ -190,7 +190,7 @@ TEST_F(Routines, RoutineEndsWithItsComponentAndReleasesWhatItHolds) {
 TEST_F(Routines, HidingTheObjectStopsItsRoutines) {
   start("hold");
   app->frame(0.1);
-  app->find("T")->setActive(false);
+  app->find("T")->setShown(false);
   EXPECT_EQ(app->global<Released>().count, 1);
 }
 

@@ -257,8 +257,8 @@ class AssetLocation : public testing::TestWithParam<Location> {};
 TEST_P(AssetLocation, JoinsThePackedAssetsFolderAndTheName) {
   struct Folder : platform::Storage {
     std::string folder;
-    std::string persistentDataPath() const override { return "/data"; }
-    std::string streamingAssetsPath() const override { return folder; }
+    std::string dataFolder() const override { return "/data"; }
+    std::string packedAssetsFolder() const override { return folder; }
     bool writeAllBytes(const std::string&, const std::vector<std::uint8_t>&,
                        std::string&) override {
       return false;

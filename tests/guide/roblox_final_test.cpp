@@ -79,10 +79,10 @@ TEST_F(FinalScreen, HoldsOneSubscriptionOfEachKindWhileEnabled) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(ads().RewardCallBackOk.size(), 1u) << "pass " << i;
     EXPECT_EQ(ads().RewardCallBackNo.size(), 1u);
-    host->find("Screen")->setActive(false);
+    host->find("Screen")->setShown(false);
     EXPECT_EQ(ads().RewardCallBackOk.size(), 0u);
     EXPECT_EQ(ads().RewardCallBackNo.size(), 0u);
-    host->find("Screen")->setActive(true);
+    host->find("Screen")->setShown(true);
   }
   host->loadScene("RobloxGuide0");
   host->runFor(0.1);
@@ -102,10 +102,10 @@ TEST_P(FinalScreenRewarded, OpensTheWindowOnlyWhenTheAdGrantsItsReward) {
   host.adSdk.setViewer(GetParam().viewer);
   open(true);
   screen().Play();
-  EXPECT_FALSE(window().activeSelf()) << "the window waits for the reward";
+  EXPECT_FALSE(window().isShown()) << "the window waits for the reward";
   host->runFor(15);
   EXPECT_EQ(adShows("rewarded"), 1u);
-  EXPECT_EQ(window().activeSelf(), GetParam().windowShown);
+  EXPECT_EQ(window().isShown(), GetParam().windowShown);
   EXPECT_EQ(adShows("interstitial"), 0u);
   EXPECT_EQ(intents(), 0u);
 }
@@ -126,7 +126,7 @@ TEST_F(FinalScreen, WithoutARewardedAdPlayAsksForAnInterstitialAndOpensTheWindow
   host->runFor(0.1);
 
   screen().Play();
-  EXPECT_TRUE(window().activeSelf());
+  EXPECT_TRUE(window().isShown());
   host->runFor(2);
   EXPECT_EQ(adShows("interstitial"), 1u);
   EXPECT_EQ(adShows("rewarded"), 0u);
@@ -146,7 +146,7 @@ TEST_F(FinalScreen, WithoutTheConsentWindowPlayStillAsksForTheInterstitial) {
   screen().CloseConsentWindow();
   host->runFor(2);
   EXPECT_EQ(adShows("interstitial"), 1u);
-  EXPECT_FALSE(window().activeSelf());
+  EXPECT_FALSE(window().isShown());
   const std::string missing = "RobloxFinal: ConsentWindow is not set";
   EXPECT_THAT(host.newLogLines(), ElementsAre(missing, missing));
 }
@@ -157,7 +157,7 @@ TEST_F(FinalScreen, WithoutTheConsentWindowTheRewardOnlyWritesAnError) {
   screen().Play();
   host->runFor(15);
   EXPECT_EQ(adShows("rewarded"), 1u);
-  EXPECT_FALSE(window().activeSelf());
+  EXPECT_FALSE(window().isShown());
   EXPECT_THAT(host.newLogLines(), ElementsAre("RobloxFinal: ConsentWindow is not set"));
 }
 
@@ -165,11 +165,11 @@ TEST_F(FinalScreen, WithNoAdAtAllPlayStillOpensTheWindow) {
   open(false);
   ASSERT_FALSE(ads().IsInterstitialAvaliable());
   screen().Play();
-  EXPECT_TRUE(window().activeSelf());
+  EXPECT_TRUE(window().isShown());
   host->runFor(2);
   EXPECT_EQ(adShows("interstitial") + adShows("rewarded"), 0u);
   screen().CloseConsentWindow();
-  EXPECT_FALSE(window().activeSelf());
+  EXPECT_FALSE(window().isShown());
 }
 
 TEST_F(FinalScreen, ARewardAfterTheScreenWasDisabledOpensNothing) {
@@ -182,10 +182,10 @@ TEST_F(FinalScreen, ARewardAfterTheScreenWasDisabledOpensNothing) {
   ads().RewardCallBackOk.subscribe(heard);
   screen().Play();
   host->runFor(0.1);
-  host->find("Screen")->setActive(false);
+  host->find("Screen")->setShown(false);
   host->runFor(15);
   EXPECT_EQ(listener.rewards, 1) << "the reward did arrive";
-  EXPECT_FALSE(window().activeSelf());
+  EXPECT_FALSE(window().isShown());
   ads().RewardCallBackOk.unsubscribe(heard);
 }
 
@@ -198,7 +198,7 @@ TEST_F(FinalScreen, YesLaunchesThePlaceInTheClientEachTime) {
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].detail, launchIntent());
   EXPECT_EQ(sent[1].detail, launchIntent());
-  EXPECT_TRUE(window().activeSelf());
+  EXPECT_TRUE(window().isShown());
   EXPECT_THAT(host.newLogLines(), IsEmpty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(FinalScreen, WithoutTheClientNothingIsLaunched) {
   screen().Play();
   screen().YesRunRoblox();
   EXPECT_EQ(intents(), 0u);
-  EXPECT_TRUE(window().activeSelf());
+  EXPECT_TRUE(window().isShown());
   ASSERT_EQ(host.newLogLines().size(), 1u);
   EXPECT_THAT(host.newLogLines()[0], testing::HasSubstr("com.roblox.client is not installed"));
 }
@@ -335,13 +335,13 @@ TEST_F(FinalScreen, RateYesShowsTheRateUsDialogAndTheNoButtonsChangeNothing) {
   screen().RateNo();
   screen().NotRunRoblox();
   host->runFor(0.1);
-  EXPECT_FALSE(rateUs->panel()->activeSelf());
-  EXPECT_FALSE(window().activeSelf());
+  EXPECT_FALSE(rateUs->panel()->isShown());
+  EXPECT_FALSE(window().isShown());
   EXPECT_EQ(host->activeSceneName(), "RobloxFinal");
   EXPECT_EQ(outputs(), before);
 
   screen().RateYes();
-  EXPECT_TRUE(rateUs->panel()->activeSelf());
+  EXPECT_TRUE(rateUs->panel()->isShown());
   EXPECT_THAT(host.newLogLines(), IsEmpty());
 }
 

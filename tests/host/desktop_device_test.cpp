@@ -114,7 +114,7 @@ TEST_F(DeviceFixture, ProvidesEveryServiceAndJournalsScenesLogLinesAndQuit) {
   EXPECT_NE(services.find<platform::Screen>(), nullptr);
   EXPECT_EQ(services.find<platform::PushSdk>(), &device->push());
   EXPECT_EQ(services.find<platform::AdSdk>(), &ads);
-  EXPECT_EQ(services.get<platform::Storage>().persistentDataPath(), deviceFolder.file("files"));
+  EXPECT_EQ(services.get<platform::Storage>().dataFolder(), deviceFolder.file("files"));
   EXPECT_TRUE(std::filesystem::is_directory(deviceFolder.file("files")));
 
   rt.runFor(0.5);

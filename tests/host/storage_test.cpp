@@ -21,8 +21,8 @@ struct StorageFixture : ::testing::Test {
 };
 
 TEST_F(StorageFixture, FoldersHaveNoTrailingSlash) {
-  EXPECT_EQ(storage.persistentDataPath(), data.path());
-  EXPECT_EQ(storage.streamingAssetsPath(), "/apk/assets");
+  EXPECT_EQ(storage.dataFolder(), data.path());
+  EXPECT_EQ(storage.packedAssetsFolder(), "/apk/assets");
 }
 
 TEST_F(StorageFixture, WritesCreateAndReplaceFilesAndAreJournalled) {

@@ -66,7 +66,7 @@ TEST_F(HitTest, TheTopmostImageOrButtonTakesTheTouchForItsButton) {
 }
 
 TEST_F(HitTest, FollowsChangesAndTheFoundButtonCanBeTapped) {
-  app->find("C/Dialog")->setActive(false);
+  app->find("C/Dialog")->setShown(false);
   EXPECT_EQ(at(175, 350), "C/Under");
   app->find("C/Play")->button->interactable = false;
   EXPECT_EQ(at(50, 100), "none");
@@ -83,7 +83,7 @@ TEST(HitTestOrder, OverlaysKeptAcrossLoadsAreOnTopWhereverTheirRootIs) {
                             {"name": "Page", "button": {}, "image": {}}])");
   app.start("S");
   EXPECT_EQ(preview::buttonAt(*app, 50, 100, kWidth, kHeight), app->find("Page"));
-  app->dontDestroyOnLoad(*app->find("Overlay"));
+  app->keepAcrossLoads(*app->find("Overlay"));
   EXPECT_EQ(preview::buttonAt(*app, 50, 100, kWidth, kHeight), nullptr);
   EXPECT_EQ(preview::buttonAt(*app, 50, 300, kWidth, kHeight), app->find("Page"));
 }

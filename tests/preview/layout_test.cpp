@@ -9,25 +9,25 @@
 
 namespace {
 
-using engine::RectTransform;
+using engine::RectLayout;
 using engine::Vec2;
 using preview::ScreenRect;
 
-RectTransform rect(Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin = {}, Vec2 offsetMax = {},
-                   Vec2 pivot = {0.5f, 0.5f}) {
-  return RectTransform{anchorMin, anchorMax, offsetMin, offsetMax, pivot};
+RectLayout rect(Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin = {}, Vec2 offsetMax = {},
+                Vec2 pivot = {0.5f, 0.5f}) {
+  return RectLayout{anchorMin, anchorMax, offsetMin, offsetMax, pivot};
 }
 
 struct LayoutCase {
   const char* name;
   // The chain of objects from a root down; nullopt for an object without a UI rectangle.
-  std::vector<std::optional<RectTransform>> chain;
+  std::vector<std::optional<RectLayout>> chain;
   ScreenRect expected;
 };
 
 // The safe area of a 1080 x 2340 screen with 63 px at the bottom and 66 px at the top taken,
 // as the safe-area component anchors its panel.
-const RectTransform kSafePanel = rect({0.0f, 63.0f / 2340.0f}, {1.0f, 2274.0f / 2340.0f});
+const RectLayout kSafePanel = rect({0.0f, 63.0f / 2340.0f}, {1.0f, 2274.0f / 2340.0f});
 
 const LayoutCase kCases[] = {
     {"RootWithoutRectFillsTheScreen", {std::nullopt}, {0, 0, 1080, 2340}},

@@ -157,7 +157,7 @@ TEST_F(Screenshots, RootsKeptAcrossLoadsAreDrawnOverTheScene) {
   start(R"([{"name": "Overlay", "image": {"color": "#FF00FFFF"}},
             {"name": "Page", "image": {"color": "#00FFFFFF"}}])");
   EXPECT_EQ(pixelAt(*shoot(), 10, 10), (Rgb{0, 255, 255}));
-  app->dontDestroyOnLoad(*app->find("Overlay"));
+  app->keepAcrossLoads(*app->find("Overlay"));
   EXPECT_EQ(pixelAt(*shoot(), 10, 10), (Rgb{255, 0, 255}));
 }
 
