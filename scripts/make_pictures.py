@@ -1,27 +1,20 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the default app's pictures (content/pictures/*.png) and packs its sample mods
-(content/assets/*.zip). Run it again after changing a picture's recipe; the outputs are committed."""
+(content/assets/*.zip). Run it again after changing a picture's recipe; the outputs are committed.
+Needs Debian's python3-pil."""
 import math
 import pathlib
-import struct
 import zipfile
-import zlib
+
+from PIL import Image, ImageDraw
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "content"
 
 
 def png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                     chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+    image = Image.new("RGBA", (width, height))
+    image.putdata([pixel(x, y) for y in range(height) for x in range(width)])
+    image.save(path, optimize=True)
 
 
 def mix(a, b, t):
@@ -56,14 +49,20 @@ TIPS = [
 
 
 def star():
-    n = 96
-    def pixel(x, y):
-        cx, cy = x - n / 2, y - n / 2
-        r = math.hypot(cx, cy)
-        a = math.atan2(cy, cx) + math.pi / 2
-        edge = n * 0.46 * (0.55 + 0.45 * math.cos(5 * a)) ** 0.8
-        return (255, 255, 255, 255) if r < edge else (0, 0, 0, 0)
-    return n, n, pixel
+    """A white five-pointed star on transparency, drawn four times larger and scaled down for
+    smooth edges."""
+    n, scale = 96, 4
+    big = n * scale
+    image = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    outer, inner = big * 0.48, big * 0.19
+    centre_y = big * 0.53
+    points = []
+    for k in range(10):
+        r = outer if k % 2 == 0 else inner
+        a = -math.pi / 2 + k * math.pi / 5
+        points.append((big / 2 + r * math.cos(a), centre_y + r * math.sin(a)))
+    ImageDraw.Draw(image).polygon(points, fill=(255, 255, 255, 255))
+    return image.resize((n, n), Image.LANCZOS)
 
 
 def main():
@@ -71,7 +70,7 @@ def main():
     (ROOT / "assets").mkdir(parents=True, exist_ok=True)
     for i, recipe in enumerate(TIPS, start=1):
         png(ROOT / "pictures" / f"tip{i}.png", *tip(*recipe))
-    png(ROOT / "pictures" / "star.png", *star())
+    star().save(ROOT / "pictures" / "star.png", optimize=True)
     mods = {
         "SkyIsland.zip": "A floating island map with three hidden chests.\n",
         "NeonCity.zip": "A night city map with neon roads and a race track.\n",
