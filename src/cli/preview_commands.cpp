@@ -5,9 +5,8 @@
 #include <memory>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/commands.h"
+#include "cli/extras_feed.h"
 #include "cli/runner.h"
 #include "cli/world.h"
 #include "host/desktop_device.h"
@@ -25,30 +24,6 @@ namespace cli {
 
 namespace {
 
-// The text of a journal detail written as a JSON string literal.
-std::string unquoted(const std::string& detail) {
-  const auto text = nlohmann::json::parse(detail, nullptr, false);
-  return text.is_string() ? text.get<std::string>() : detail;
-}
-
-// What the simulated world draws over the app: the ad on screen, the last toasts, intents and
-// opened URIs.
-preview::Extras extrasOf(World& world) {
-  preview::Extras extras;
-  if (auto ad = world.ads().displayed()) {
-    preview::AdOnScreen shown;
-    shown.kind = ad->kind;
-    shown.unit = ad->unit;
-    if (ad->kind == platform::AdKind::Rewarded) shown.rewardIn = ad->secondsToReward;
-    extras.ad = shown;
-  }
-  for (const auto& e : world.journal().entries()) {
-    if (e.kind == "toast") extras.toasts.push_back(unquoted(e.detail));
-    if (e.kind == "intent" || e.kind == "uri") extras.intents.push_back(e.kind + " " + e.detail);
-  }
-  return extras;
-}
-
 std::string shotFileName(int number, const std::string& name) {
   std::string safe;
   for (char c : name)
@@ -60,20 +35,21 @@ std::string shotFileName(int number, const std::string& name) {
 
 class WorldTarget : public preview::PreviewTarget {
  public:
-  WorldTarget(World& world, double seconds) : world_(world), limit_(seconds) {}
+  WorldTarget(World& world, double seconds) : world_(world), feed_(world), limit_(seconds) {}
 
   engine::Runtime& runtime() override { return *world_.runtime(); }
   void frame(double seconds) override {
     elapsed_ += seconds;
     world_.frame(seconds);
   }
-  preview::Extras extras() override { return extrasOf(world_); }
+  const preview::Extras& extras() override { return feed_.current(); }
   void tapAdClose() override { world_.ads().closeDisplayed(); }
   void tapAd() override { world_.ads().clickDisplayed(); }
   bool finished() override { return !world_.running() || (limit_ > 0 && elapsed_ >= limit_); }
 
  private:
   World& world_;
+  ExtrasFeed feed_;
   double limit_;
   double elapsed_ = 0;
 };
@@ -96,12 +72,15 @@ std::unique_ptr<Shots> installShots(Runner& runner, const std::string& folder, s
   auto shots = std::make_unique<BackgroundShots>();
   std::shared_ptr<preview::ShotWriter> writer = shots->writer;
   auto count = std::make_shared<int>(0);
+  // Made with the first shot, when the world's journal has the run's listeners.
+  std::shared_ptr<ExtrasFeed> feed;
   std::shared_ptr<preview::Screenshotter> shooter;
   runner.setShotHook(
-      [folder, count, shooter, writer](World& world, const std::string& name) mutable {
+      [folder, count, shooter, writer, feed](World& world, const std::string& name) mutable {
         engine::Runtime* runtime = world.runtime();
         if (!runtime) return;
         const auto& screen = world.device().screen();
+        if (!feed) feed = std::make_shared<ExtrasFeed>(world);
         if (!shooter) {
           shooter = std::make_shared<preview::Screenshotter>(world.content(), screen.width(),
                                                              screen.height());
@@ -110,7 +89,7 @@ std::unique_ptr<Shots> installShots(Runner& runner, const std::string& folder, s
           shooter->resize(screen.width(), screen.height());
         }
         const auto file = std::filesystem::path(folder) / shotFileName(++*count, name);
-        writer->write(shooter->render(*runtime, extrasOf(world)), file);
+        writer->write(shooter->render(*runtime, feed->current()), file);
         world.journal().record("shot", file.string());
       });
   return shots;
@@ -141,7 +120,7 @@ int previewCommand(const PreviewOptions& options) {
       Runner(world, ignored, std::cerr).applySettings(settings);
     }
     world.journal().addListener(
-        [](const host::JournalEntry& e) { std::cout << host::Journal::format(e) << std::endl; });
+        [](const host::JournalEntry& e) { std::cout << host::Journal::format(e) << "\n"; });
     std::string error;
     if (!world.start(error)) {
       std::cerr << "companion: " << error << "\n";

@@ -68,7 +68,7 @@ class PreviewWindow {
   }
 
   void run() {
-    extras_ = target_.extras();
+    extras_ = &target_.extras();
     Clock::time_point last = Clock::now();
     Clock::time_point next = last;
     while (!closed_ && !target_.finished()) {
@@ -81,7 +81,7 @@ class PreviewWindow {
       const double seconds = std::chrono::duration<double>(now - last).count();
       last = now;
       target_.frame(std::min(seconds, kLongestFrame));
-      extras_ = target_.extras();
+      extras_ = &target_.extras();
       draw();
       followScene();
 
@@ -111,7 +111,7 @@ class PreviewWindow {
       case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-          if (extras_.ad) {
+          if (extras_->ad) {
             target_.tapAdClose();
           } else {
             target_.runtime().pressBack();
@@ -134,7 +134,7 @@ class PreviewWindow {
     const float y = geometry_.toScreenY(static_cast<float>(windowY));
     pressedButton_.reset();
     adPress_ = AdPress::None;
-    if (extras_.ad) {
+    if (extras_->ad) {
       adPress_ = adCloseAt(x, y, options_.screenWidth, options_.screenHeight) ? AdPress::Close
                                                                               : AdPress::Body;
     } else if (engine::Object* button =
@@ -149,7 +149,7 @@ class PreviewWindow {
     const float y = geometry_.toScreenY(static_cast<float>(windowY));
     const AdPress adPress = std::exchange(adPress_, AdPress::None);
     const std::shared_ptr<engine::Object> pressed = std::exchange(pressedButton_, {}).lock();
-    if (extras_.ad) {
+    if (extras_->ad) {
       const bool onClose = adCloseAt(x, y, options_.screenWidth, options_.screenHeight);
       if (adPress == AdPress::Close && onClose) target_.tapAdClose();
       if (adPress == AdPress::Body && !onClose) target_.tapAd();
@@ -166,7 +166,7 @@ class PreviewWindow {
     SDL_SetRenderDrawColor(renderer_.get(), kFrameColor.r, kFrameColor.g, kFrameColor.b,
                            kFrameColor.a);
     SDL_RenderClear(renderer_.get());
-    painter_->paint(target_.runtime(), extras_,
+    painter_->paint(target_.runtime(), *extras_,
                     Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale,
                              geometry_.originX, geometry_.originY});
     SDL_RenderPresent(renderer_.get());
@@ -187,7 +187,7 @@ class PreviewWindow {
   WindowPtr window_;
   RendererPtr renderer_;
   std::unique_ptr<Painter> painter_;
-  Extras extras_;
+  const Extras* extras_ = nullptr;
   std::weak_ptr<engine::Object> pressedButton_;
   AdPress adPress_ = AdPress::None;
   std::string shownScene_;

@@ -18,7 +18,7 @@ class PreviewTarget {
   // Advances the world and the app by one frame, `seconds` of real time after the last one.
   virtual void frame(double seconds) = 0;
   // What the world shows over the app now.
-  virtual Extras extras() = 0;
+  virtual const Extras& extras() = 0;
   // The user pressed the close control of the displayed ad (or the back key while it shows).
   virtual void tapAdClose() = 0;
   // The user pressed the displayed ad itself, anywhere but its close control.

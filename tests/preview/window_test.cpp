@@ -69,7 +69,8 @@ class User : public preview::PreviewTarget {
       : app_(app), options_(options), geometry_(preview::windowGeometry(options)) {}
 
   engine::Runtime& runtime() override { return app_; }
-  preview::Extras extras() override { return {}; }
+  const preview::Extras& extras() override { return none; }
+  preview::Extras none;
   void tapAdClose() override {}
   bool finished() override { return done || timedOut; }
 

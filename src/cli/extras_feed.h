@@ -1,0 +1,43 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "cli/world.h"
+#include "preview/extras.h"
+
+namespace cli {
+
+// What the simulated world shows over the app, kept from the journal as it is written: the ad on
+// screen, the toasts of the last few seconds (a toast's time on a phone) and the intents and
+// opened URIs of the last few seconds, at most the few of each that are drawn. Lines are only
+// copied when they come or go.
+class ExtrasFeed {
+ public:
+  static constexpr double kToastSeconds = 3.5;
+  static constexpr double kIntentSeconds = 4.0;
+
+  explicit ExtrasFeed(World& world);
+
+  // The extras at the world's present time.
+  const preview::Extras& current();
+
+ private:
+  struct Line {
+    double time = 0.0;
+    std::string text;
+  };
+  struct Lines {
+    std::deque<Line> toasts;
+    std::deque<Line> intents;
+    bool changed = true;
+  };
+
+  World& world_;
+  // Shared with the journal's listener, which outlives this feed.
+  std::shared_ptr<Lines> lines_ = std::make_shared<Lines>();
+  preview::Extras extras_;
+};
+
+}  // namespace cli
