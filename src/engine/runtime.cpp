@@ -1,27 +1,12 @@
 #include "engine/runtime.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 
 namespace engine {
 
 namespace {
-
-// Frame times are sums of steps such as 1/60; a due time is reached within this tolerance.
-constexpr double kTimeTolerance = 1e-9;
-
-// Waits are given as 32-bit floats, which miss most decimal lengths: 0.1f is 1.5e-9 longer than
-// 0.1 and would wake a frame late at 60 frames a second. A wait lasts the decimal length that the
-// float was written as, the shortest text that reads back as the same float.
-double decimalSeconds(float seconds) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, seconds);
-  double value = seconds;
-  std::from_chars(text, written.ptr, value);
-  return value;
-}
 
 template <class F>
 void each(Object& object, F&& f) {
@@ -201,130 +186,6 @@ void Runtime::quit() {
     l();
 }
 
-// --- Scheduling ------------------------------------------------------------------------------
-
-void Runtime::startRoutine(Component& owner, Routine routine) {
-  if (!routine.valid() || owner.destroyed_ || !owner.object_->isVisible()) return;
-  routine.handle().resume();
-  if (!finishIfDone(owner, routine)) {
-    // The first step may have hidden or destroyed its own object.
-    if (owner.destroyed_ || !owner.object_->isVisible()) return;
-    Scheduled entry;
-    entry.owner = &owner;
-    entry.routine = std::move(routine);
-    armWait(entry);
-    scheduled_.push_back(std::move(entry));
-  }
-}
-
-void Runtime::invoke(Component& owner, std::string_view operation, float seconds) {
-  const OperationDescription* op = owner.type().operation(operation);
-  if (!op) {
-    log_.error("Delayed call failed: " + owner.type().name() + " has no operation \"" +
-               std::string(operation) + "\"");
-    return;
-  }
-  if (owner.destroyed_) return;
-  Scheduled entry;
-  entry.owner = &owner;
-  entry.call = op;
-  entry.due = time_ + decimalSeconds(seconds);
-  entry.queuedFrame = frameCount_;
-  scheduled_.push_back(std::move(entry));
-}
-
-void Runtime::reportRoutineError(const Component& owner, const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    log_.error(owner.type().name() + " routine ended by an error: " + e.what());
-  } catch (...) {
-    log_.error(owner.type().name() + " routine ended by an error");
-  }
-}
-
-bool Runtime::finishIfDone(Component& owner, Routine& routine) {
-  if (!routine.finished()) return false;
-  if (auto error = routine.handle().promise().error) reportRoutineError(owner, error);
-  routine.reset();
-  return true;
-}
-
-void Runtime::armWait(Scheduled& entry) {
-  RoutineWait& wait = entry.routine.handle().promise().wait;
-  if (wait.kind == RoutineWait::Kind::Seconds) wait.wakeTime = time_ + decimalSeconds(wait.seconds);
-  entry.queuedFrame = frameCount_;
-}
-
-bool Runtime::routineReady(Scheduled& entry) {
-  if (entry.queuedFrame >= frameCount_) return false;
-  RoutineWait& wait = entry.routine.handle().promise().wait;
-  switch (wait.kind) {
-    case RoutineWait::Kind::None:
-      return true;
-    case RoutineWait::Kind::Seconds:
-      return time_ + kTimeTolerance >= wait.wakeTime;
-    case RoutineWait::Kind::Until:
-      return wait.condition();
-    case RoutineWait::Kind::Pending:
-      return wait.pending->done();
-  }
-  return true;
-}
-
-void Runtime::runScheduled() {
-  const std::size_t n = scheduled_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (scheduled_[i].dead) continue;
-    Component& owner = *scheduled_[i].owner;
-    if (scheduled_[i].call) {
-      if (scheduled_[i].queuedFrame >= frameCount_ || time_ + kTimeTolerance < scheduled_[i].due) {
-        continue;
-      }
-      scheduled_[i].dead = true;
-      const OperationDescription* op = scheduled_[i].call;
-      guarded(owner, [&] { op->call(owner, OperationArgument{}); });
-      continue;
-    }
-    bool ready = false;
-    try {
-      ready = routineReady(scheduled_[i]);
-    } catch (...) {
-      // A wait whose condition throws would throw again every frame: the routine ends here,
-      // as an error in its own steps ends it, and releases what it holds.
-      reportRoutineError(owner, std::current_exception());
-      scheduled_[i].dead = true;
-      scheduled_[i].routine.reset();
-      continue;
-    }
-    if (!ready) continue;
-    runningIndex_ = i;
-    scheduled_[i].routine.handle().resume();
-    runningIndex_ = kNone;
-    // The step may have scheduled more work, so the entry is looked up again.
-    Scheduled& entry = scheduled_[i];
-    if (entry.dead) {
-      entry.routine.reset();
-    } else if (finishIfDone(owner, entry.routine)) {
-      entry.dead = true;
-    } else {
-      armWait(entry);
-    }
-  }
-  std::erase_if(scheduled_, [](const Scheduled& e) { return e.dead; });
-}
-
-void Runtime::stopScheduled(Component& owner, bool routinesOnly) {
-  for (std::size_t i = 0; i < scheduled_.size(); ++i) {
-    Scheduled& e = scheduled_[i];
-    if (e.owner != &owner || e.dead) continue;
-    if (routinesOnly && e.call) continue;
-    e.dead = true;
-    // A routine that is running now is released by the loop once its step returns.
-    if (i != runningIndex_) e.routine.reset();
-  }
-}
-
 // --- Input -----------------------------------------------------------------------------------
 
 void Runtime::deliverTaps() {
@@ -424,105 +285,6 @@ void Runtime::collectChildrenFirst(Object& object, std::vector<Component*>& out)
 void Runtime::detach(Object& object) {
   auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
   std::erase_if(siblings, [&](const std::shared_ptr<Object>& o) { return o.get() == &object; });
-}
-
-// --- Scene instantiation ---------------------------------------------------------------------
-
-class SceneBuilder {
- public:
-  SceneBuilder(Runtime& runtime, const SceneData& scene) : runtime_(runtime), scene_(scene) {}
-
-  void build() {
-    for (const auto& data : scene_.objects)
-      make(data, nullptr);
-    for (auto& [component, data] : components_)
-      setFields(*component, *data);
-    for (auto& [object, data] : buttons_)
-      bindButton(*object, *data);
-    for (Object* object : created_)
-      runtime_.awaken(*object);
-  }
-
- private:
-  void make(const ObjectData& data, Object* parent) {
-    Object& o = runtime_.createObject(data.name, parent);
-    o.active_ = data.active;
-    o.camera = data.camera;
-    o.image = data.image;
-    o.text = data.text;
-    o.button = data.button;
-    o.rect = data.rect;
-    if (data.button) buttons_.emplace_back(&o, &data);
-    if (!parent) sceneRoots_.push_back(&o);
-    created_.push_back(&o);
-    for (const auto& cd : data.components) {
-      auto owned = cd.type->create();
-      Component& c = *owned;
-      runtime_.registerComponent(c, o, *cd.type);
-      c.enabled_ = cd.enabled;
-      o.components_.push_back(std::move(owned));
-      components_.emplace_back(&c, &cd);
-    }
-    for (const auto& child : data.children)
-      make(child, &o);
-  }
-
-  Object* resolve(const ObjectPath& p) const {
-    if (p.path.empty()) return nullptr;
-    const auto slash = p.path.find('/');
-    const std::string head = p.path.substr(0, slash);
-    for (Object* root : sceneRoots_) {
-      if (root->name() != head) continue;
-      if (slash == std::string::npos) return root;
-      if (Object* found = root->find(std::string_view(p.path).substr(slash + 1))) return found;
-    }
-    return nullptr;
-  }
-
-  void setFields(Component& c, const ComponentData& data) {
-    for (const auto& [field, value] : data.fields) {
-      FieldValue v = std::visit(
-          [&](const auto& x) -> FieldValue {
-            using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, ObjectPath>) {
-              return resolve(x);
-            } else if constexpr (std::is_same_v<X, std::vector<ObjectPath>>) {
-              std::vector<Object*> objects;
-              for (const auto& p : x)
-                objects.push_back(resolve(p));
-              return objects;
-            } else {
-              return x;
-            }
-          },
-          value);
-      const std::string error = field->set(c, v);
-      if (!error.empty()) {
-        runtime_.log().error(c.object().path() + ": " + c.type().name() + "." + field->name + ": " +
-                             error);
-      }
-    }
-  }
-
-  void bindButton(Object& o, const ObjectData&) {
-    for (auto& binding : o.button->onClick) {
-      if (Object* target = resolve(ObjectPath{binding.objectPath})) {
-        binding.target = target->weak_from_this();
-      }
-    }
-  }
-
-  Runtime& runtime_;
-  const SceneData& scene_;
-  std::vector<Object*> sceneRoots_;
-  std::vector<Object*> created_;
-  std::vector<std::pair<Component*, const ComponentData*>> components_;
-  std::vector<std::pair<Object*, const ObjectData*>> buttons_;
-};
-
-void Runtime::instantiate(const SceneData& scene) {
-  SceneBuilder builder(*this, scene);
-  builder.build();
 }
 
 void Runtime::awaken(Object& object) {
