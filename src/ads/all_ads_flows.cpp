@@ -1,0 +1,178 @@
+// The interstitial and rewarded ad flows of the ad manager: loading with retries, the overlay
+// before each show, availability, the reward events and the pacing of interstitials.
+#include <algorithm>
+#include <string>
+
+#include "ads/all_ads.h"
+#include "ads/all_ads_global.h"
+#include "engine/runtime.h"
+
+namespace ads {
+
+using platform::AdKind;
+
+void AllAds::InitInterstitial() {
+  if (!Inter_subscribed) {
+    Inter_subscribed = true;
+    platform::AdEvents& e = sdk().events(AdKind::Interstitial);
+    const engine::ComponentRef<AllAds> self(this);
+    e.loaded.subscribe([self](const std::string&, const platform::AdDetails&) {
+      if (self) self->Inter_retry_attempt = 0;
+    });
+    e.loadFailed.subscribe([self](const std::string&, const platform::AdError&) {
+      if (self) self->Retry(self->Inter_retry_attempt, "LoadInterstitial");
+    });
+    e.displayed.subscribe([self](const std::string&, const platform::AdDetails&) {
+      if (self) self->HideAdOverlay();
+    });
+    e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {});
+    e.hidden.subscribe([self](const std::string&, const platform::AdDetails&) {
+      if (self) self->LoadInterstitial();
+    });
+    e.displayFailed.subscribe(
+        [self](const std::string&, const platform::AdError&, const platform::AdDetails&) {
+          if (self) self->LoadInterstitial();
+        });
+  }
+  LoadInterstitial();
+}
+
+void AllAds::InitRewarded() {
+  if (!Reward_subscribed) {
+    Reward_subscribed = true;
+    platform::AdEvents& e = sdk().events(AdKind::Rewarded);
+    const engine::ComponentRef<AllAds> self(this);
+    e.loaded.subscribe([self](const std::string&, const platform::AdDetails&) {
+      if (self) self->Reward_retry_attempt = 0;
+    });
+    e.loadFailed.subscribe([self](const std::string&, const platform::AdError&) {
+      if (self) self->Retry(self->Reward_retry_attempt, "LoadRewarded");
+    });
+    e.displayed.subscribe([self](const std::string&, const platform::AdDetails&) {
+      if (!self) return;
+      self->Rewarded_on_screen = true;
+      self->HideAdOverlay();
+    });
+    e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {});
+    e.revenuePaid.subscribe([](const std::string&, const platform::AdDetails&) {});
+    e.hidden.subscribe([self](const std::string&, const platform::AdDetails&) {
+      if (self) self->OnRewardedHidden();
+    });
+    e.displayFailed.subscribe(
+        [self](const std::string&, const platform::AdError&, const platform::AdDetails&) {
+          if (self) self->OnRewardedDisplayFailed();
+        });
+    e.rewardReceived.subscribe(
+        [self](const std::string&, const platform::AdReward&, const platform::AdDetails&) {
+          if (self) self->OnRewardReceived();
+        });
+  }
+  LoadRewarded();
+}
+
+void AllAds::LoadInterstitial() {
+  sdk().load(AdKind::Interstitial, Inter_unit_id);
+}
+
+void AllAds::LoadRewarded() {
+  sdk().load(AdKind::Rewarded, Reward_unit_id);
+}
+
+void AllAds::Retry(int& attempt, const char* loadOperation) {
+  attempt += 1;
+  const int delay = 1 << std::min(6, attempt);
+  invoke(loadOperation, static_cast<float>(delay));
+}
+
+engine::Object* AllAds::adOverlay() const {
+  engine::Object* first = object().child(0);
+  return first ? first->child(0) : nullptr;
+}
+
+// The overlay is a required part of the manager's object: without it the operation ends with an
+// error line, and a show request ends before the ad is asked for.
+bool AllAds::ShowAdOverlay() {
+  engine::Object* overlay = adOverlay();
+  if (!overlay) return missingOverlay();
+  overlay->setShown(true);
+  if (const auto& observer = runtime().global<AllAdsGlobal>().overlayObserver) observer(true);
+  return true;
+}
+
+void AllAds::HideAdOverlay() {
+  engine::Object* overlay = adOverlay();
+  if (!overlay) {
+    missingOverlay();
+    return;
+  }
+  overlay->setShown(false);
+  if (const auto& observer = runtime().global<AllAdsGlobal>().overlayObserver) observer(false);
+}
+
+bool AllAds::missingOverlay() {
+  log().error(object().path() +
+              ": AllAds: no ad overlay (the first child of the manager's first child)");
+  return false;
+}
+
+void AllAds::ShowInterstitial() {
+  if (!sdk().isReady(AdKind::Interstitial, Inter_unit_id)) return;
+  startRoutine(ShowAfterOverlay(AdKind::Interstitial));
+}
+
+void AllAds::ShowRewardedAd() {
+  if (!sdk().isReady(AdKind::Rewarded, Reward_unit_id)) return;
+  startRoutine(ShowAfterOverlay(AdKind::Rewarded));
+}
+
+engine::Routine AllAds::ShowAfterOverlay(platform::AdKind kind) {
+  if (!ShowAdOverlay()) co_return;
+  co_await engine::waitSeconds(Overlay_delay);
+  // The unit is read now: it is the one in use when the ad goes up.
+  const std::string& unit = kind == AdKind::Interstitial ? Inter_unit_id : Reward_unit_id;
+  sdk().show(kind, unit, std::nullopt, std::nullopt);
+}
+
+bool AllAds::IsInterstitialAvaliable() {
+  if (!sdk().isReady(AdKind::Interstitial, Inter_unit_id)) return false;
+  return Ads_allowed;
+}
+
+bool AllAds::IsRewardedVidAvaliable() {
+  if (!sdk().isReady(AdKind::Rewarded, Reward_unit_id)) return false;
+  return Ads_allowed;
+}
+
+// A rewarded showing ends in exactly one of the two reward events: the first reward of the
+// showing raises RewardCallBackOk (a repeated reward is ignored); its close raises
+// RewardCallBackNo when no reward came; a show that fails to display raises RewardCallBackNo, so
+// the screen that asked for the ad always hears how it ended, unless a rewarded ad is already
+// on screen (a second request during the overlay's delay): that showing raises its own event,
+// and a second one would contradict it.
+void AllAds::OnRewardReceived() {
+  if (Reward_granted) return;
+  Reward_granted = true;
+  RewardCallBackOk.event_.raise();
+}
+
+void AllAds::OnRewardedHidden() {
+  Rewarded_on_screen = false;
+  if (!Reward_granted) RewardCallBackNo.event_.raise();
+  Reward_granted = false;
+  LoadRewarded();
+}
+
+void AllAds::OnRewardedDisplayFailed() {
+  if (!Rewarded_on_screen) RewardCallBackNo.event_.raise();
+  LoadRewarded();
+}
+
+bool AllAds::AdsInterAcitonTrigger() {
+  const int n = Action_counter;
+  Action_counter = n + 1;
+  if (n == 0 || n % Inter_interval != 0) return false;
+  ShowInterstitial();
+  return true;
+}
+
+}  // namespace ads
