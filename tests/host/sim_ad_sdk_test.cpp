@@ -11,7 +11,7 @@
 #include "host/journal.h"
 #include "support/scene_folder.h"
 
-namespace adstest {
+namespace hosttest {
 namespace {
 
 using platform::AdKind;
@@ -270,4 +270,4 @@ TEST_F(SimulatedAdSdkTest, AttachingANewProcessDropsTheOldState) {
 }
 
 }  // namespace
-}  // namespace adstest
+}  // namespace hosttest
