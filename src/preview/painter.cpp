@@ -165,8 +165,9 @@ void Painter::drawText(const void* owner, int slot, const std::string& text, int
 void Painter::drawIntents(const Extras& extras) {
   // A strip across the top, one box per line, oldest first.
   const float w = static_cast<float>(viewport_.screenWidth);
-  const float pad = 0.015f * w;
-  const int fontSize = static_cast<int>(std::lround(0.026f * w * viewport_.scale));
+  const float side = shortSide();  // sizes follow the short side, on a phone held either way
+  const float pad = 0.015f * side;
+  const int fontSize = static_cast<int>(std::lround(0.026f * side * viewport_.scale));
   const int wrapWidth = toTarget(ScreenRect{2 * pad, 0.0f, w - 4 * pad, 0.0f}).w;
   float y = 0.04f * static_cast<float>(viewport_.screenHeight);
   const std::size_t first =
@@ -187,7 +188,10 @@ void Painter::drawIntents(const Extras& extras) {
 void Painter::drawAd(const AdOnScreen& ad) {
   const float w = static_cast<float>(viewport_.screenWidth);
   const float h = static_cast<float>(viewport_.screenHeight);
-  const auto size = [w](float fraction) { return static_cast<int>(std::lround(fraction * w)); };
+  const float side = shortSide();
+  const auto size = [side](float fraction) {
+    return static_cast<int>(std::lround(fraction * side));
+  };
   const auto band = [w, h](float top, float height) {
     return ScreenRect{0.06f * w, top * h, 0.88f * w, height * h};
   };
@@ -217,8 +221,9 @@ void Painter::drawAd(const AdOnScreen& ad) {
 void Painter::drawToasts(const Extras& extras) {
   // Stacked up from near the bottom, the newest lowest, as a phone shows them.
   const float w = static_cast<float>(viewport_.screenWidth);
-  const float pad = 0.025f * w;
-  const int fontSize = static_cast<int>(std::lround(0.035f * w * viewport_.scale));
+  const float side = shortSide();
+  const float pad = 0.025f * side;
+  const int fontSize = static_cast<int>(std::lround(0.035f * side * viewport_.scale));
   const int wrapWidth = toTarget(ScreenRect{0.0f, 0.0f, 0.8f * w, 0.0f}).w;
   float bottom = 0.9f * static_cast<float>(viewport_.screenHeight);
   const std::size_t shown = std::min(extras.toasts.size(), kShownToasts);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/runtime.h"
@@ -42,6 +43,10 @@ class Painter {
   };
 
   SDL_Rect toTarget(const ScreenRect& rect) const;
+  // The screen's shorter side in screen pixels: the overlays' sizes follow it.
+  float shortSide() const {
+    return static_cast<float>(std::min(viewport_.screenWidth, viewport_.screenHeight));
+  }
   void fill(const ScreenRect& rect, SDL_Color color);
   void drawImage(const engine::Image& image, const ScreenRect& rect, const Tint& tint);
   // Draws a text in the rectangle, wrapped to its width and centred on its height (from the top
