@@ -43,7 +43,13 @@ void tint(SDL_Surface& s, SDL_Color c) {
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path contentDir)
-    : renderer_(renderer), pictures_(std::move(contentDir) / "pictures") {}
+    : renderer_(renderer), pictures_(std::move(contentDir) / "pictures") {
+  // Every picture file is read now, so that no frame waits for the disk when a scene shows one.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures_, ec)) {
+    if (entry.path().extension() == ".png") source(entry.path().stem().string());
+  }
+}
 
 const PictureCache::Source& PictureCache::source(const std::string& name) {
   auto it = sources_.find(name);

@@ -19,11 +19,11 @@ struct PreparedPicture {
 };
 
 // The app's pictures (`<content>/pictures/<name>.png`) as textures of one renderer. Each file is
-// read once, and each picture is prepared once for every size and colour it is drawn with:
-// scaled, and tinted by the colour, so that drawing it is a plain copy. (Scaling or tinting in
-// software on every frame costs many times the rest of a frame.) A picture that is missing or
-// unreadable is reported once on standard error and then drawn as nothing, so its image shows
-// its colour only.
+// read once, all of them when the cache is made, and each picture is prepared once for every size
+// and colour it is drawn with: scaled, and tinted by the colour, so that drawing it is a plain
+// copy. (Scaling or tinting in software on every frame costs many times the rest of a frame.) A
+// picture that is missing or unreadable is reported once on standard error and then drawn as
+// nothing, so its image shows its colour only.
 class PictureCache {
  public:
   PictureCache(SDL_Renderer* renderer, std::filesystem::path contentDir);
