@@ -181,7 +181,8 @@ class SceneParser {
     }
     if (j.contains("color")) color(j["color"], path + " text.color", t.color);
     if (j.contains("fontSize")) {
-      if (j["fontSize"].is_number_integer() && j["fontSize"].get<int>() > 0) {
+      if (j["fontSize"].is_number_integer() && fitsInt(j["fontSize"]) &&
+          j["fontSize"].get<int>() > 0) {
         t.fontSize = j["fontSize"];
       } else {
         error(path + " text.fontSize", "must be a positive integer");

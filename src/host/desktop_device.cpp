@@ -13,8 +13,10 @@ namespace host {
 // journal's clock no longer reads it.
 struct DesktopDevice::RuntimeLink {
   DesktopDevice* device = nullptr;
+  const engine::Runtime* runtime = nullptr;
   ~RuntimeLink() {
-    if (device) device->runtime_ = nullptr;
+    // A device attached to a later runtime since then keeps that one.
+    if (device && device->runtime_ == runtime) device->runtime_ = nullptr;
   }
 };
 
@@ -51,7 +53,9 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   engine::Runtime* rt = &runtime;
   runtime_ = rt;
   lastRuntimeTime_ = rt->time();
-  runtime.global<RuntimeLink>().device = this;
+  RuntimeLink& link = runtime.global<RuntimeLink>();
+  link.device = this;
+  link.runtime = rt;
   journal_.setClock([this] { return now(); });
   runtime.addFrameHook([this, rt] { lastRuntimeTime_ = rt->time(); });
   runtime.log().addListener(

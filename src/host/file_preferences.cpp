@@ -176,16 +176,23 @@ void FilePreferences::save() {
   }
   std::string text = json.dump(2) + "\n";
   if (queue_) {
-    queue_->submit(path_, [this, text = std::move(text)] { writeFile(text); });
+    // The save takes its own copy of the fault hook: the frame thread may set another meanwhile.
+    queue_->submit(path_,
+                   [this, text = std::move(text), faults = faults_] { writeFile(text, faults); });
   } else {
-    writeFile(text);
+    writeFile(text, faults_);
     poll();
   }
 }
 
-void FilePreferences::writeFile(const std::string& text) {
+void FilePreferences::writeFile(const std::string& text, const AtomicWriteFaultHook& faults) {
   std::string error;
-  const bool written = writeFileAtomically(path_, text, error, faults_);
+  bool written = false;
+  try {
+    written = writeFileAtomically(path_, text, error, faults);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
   std::lock_guard lock(saveMutex_);
   lastSaveError_ = written ? std::string() : error;
   if (!written) failedSaves_.push_back("Preferences not saved: " + error);

@@ -61,7 +61,7 @@ class FilePreferences : public platform::Preferences {
   void load();
   void write(const std::string& key, Value value, const std::string& shown);
   void save();
-  void writeFile(const std::string& text);
+  void writeFile(const std::string& text, const AtomicWriteFaultHook& faults);
   void log(std::string line);
 
   std::string path_;

@@ -39,7 +39,11 @@ void SaveQueue::work(const std::stop_token& stop) {
     waiting_.pop_front();
     running_ = true;
     lock.unlock();
-    job.save();
+    try {
+      job.save();
+    } catch (...) {
+      // A save reports its own failures; one that throws anyway must not end the process.
+    }
     lock.lock();
     running_ = false;
     changed_.notify_all();

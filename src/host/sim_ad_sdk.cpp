@@ -65,7 +65,9 @@ void SimulatedAdSdk::attach(engine::Runtime& runtime) {
   link.generation = generation;
   runtime.addFrameHook([this, attachment, generation] {
     const auto current = attachment.lock();
-    if (current && *current == generation) poll();
+    if (!current || *current != generation) return;
+    now();  // keeps the time of the last frame for after the runtime has gone
+    poll();
   });
 }
 

@@ -112,6 +112,8 @@ TEST_F(SceneFiles, EveryErrorNamesTheFileTheObjectAndTheField) {
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"probe": "A"}}]}])",
        "X.json: A Painter.probe: object \"A\" has no component of the field's type"},
       {R"([{"name": "A", "colour": 1}])", "X.json: A: unknown key \"colour\""},
+      {R"([{"name": "A", "text": {"text": "x", "fontSize": 4294967344}}])",
+       "X.json: A text.fontSize: must be a positive integer"},
       {R"([{"name": "A", "image": {"color": "red"}}])",
        "X.json: A image.color: a colour must be a text like \"#RRGGBBAA\", not \"red\""},
       {R"([{"name": "A", "button": {"onClick": [{"object": "A", "component": "Probe",
