@@ -87,9 +87,17 @@ bool Runner::execute(const Command& c, bool) {
   if (v == "network") {
     world_.setNetwork(a[0] == "online");
   } else if (v == "time-service") {
-    world_.setTimeService(a[0] == "fail" ? std::nullopt : std::optional<std::string>(a[0]));
+    if (!c.quoted[0] && a[0] == "cut-short") {
+      world_.setTimeServiceCutShort();
+    } else {
+      world_.setTimeService(!c.quoted[0] && a[0] == "fail" ? std::nullopt
+                                                           : std::optional<std::string>(a[0]));
+    }
   } else if (v == "probe") {
-    world_.setProbe(a[0] == "ok" ? 200 : a[0] == "fail" ? 0 : integer(a[1]));
+    world_.setProbe(a[0] == "ok"          ? 200
+                    : a[0] == "fail"      ? 0
+                    : a[0] == "cut-short" ? World::kCutShort
+                                          : integer(a[1]));
   } else if (v == "device-day") {
     world_.setDeviceDay(integer(a[0]));
   } else if (v == "ads") {

@@ -91,13 +91,14 @@ std::string check(const std::string& verb, const std::vector<Token>& a) {
     return n == 1 && word(0, {"online", "offline"}) ? "" : "usage: network online|offline";
   }
   if (verb == "time-service") {
-    return n == 1 && (a[0].quoted || a[0].text == "fail") ? ""
-                                                          : "usage: time-service \"TEXT\"|fail";
+    return n == 1 && (a[0].quoted || word(0, {"fail", "cut-short"}))
+               ? ""
+               : "usage: time-service \"TEXT\"|fail|cut-short";
   }
   if (verb == "probe") {
-    if (n == 1 && word(0, {"ok", "fail"})) return "";
+    if (n == 1 && word(0, {"ok", "fail", "cut-short"})) return "";
     if (n == 2 && word(0, {"status"}) && isInteger(a[1].text)) return "";
-    return "usage: probe ok|fail|status N";
+    return "usage: probe ok|fail|cut-short|status N";
   }
   if (verb == "device-day") {
     return n == 1 && isInteger(a[0].text, 1, 31) ? "" : "usage: device-day N (1 to 31)";
@@ -166,14 +167,16 @@ Script parseScript(std::string_view text) {
       script.errors.push_back({number, "a command starts with a word"});
       continue;
     }
-    Command command{number, (*tokens)[0].text, {}};
+    Command command{number, (*tokens)[0].text, {}, {}};
     std::vector<Token> args(tokens->begin() + 1, tokens->end());
     if (auto problem = check(command.verb, args); !problem.empty()) {
       script.errors.push_back({number, problem});
       continue;
     }
-    for (auto& t : args)
+    for (auto& t : args) {
       command.args.push_back(std::move(t.text));
+      command.quoted.push_back(t.quoted);
+    }
     script.commands.push_back(std::move(command));
   }
   return script;

@@ -12,6 +12,8 @@ struct Command {
   int line = 0;
   std::string verb;
   std::vector<std::string> args;
+  // Whether each argument was a text in quotes, which is never a keyword.
+  std::vector<bool> quoted;
 };
 
 struct ScriptError {

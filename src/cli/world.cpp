@@ -88,10 +88,13 @@ struct World::Impl {
     device.setOnline(online);
     host::SimulatedHttp* http = device.simulatedHttp();
     const std::string timeAddress = "http://" + std::string(app::atad_gm::Time_service_host) + "/";
-    http->route(timeAddress, timeAnswer ? host::SimulatedAnswer::success(*timeAnswer)
-                                        : host::SimulatedAnswer::connectionError());
+    http->route(timeAddress, timeCutShort ? host::SimulatedAnswer::cutShort()
+                             : timeAnswer ? host::SimulatedAnswer::success(*timeAnswer)
+                                          : host::SimulatedAnswer::connectionError());
     const std::string probe(app::atad_gm::Probe_url);
-    if (probeStatus == 0) {
+    if (probeStatus == World::kCutShort) {
+      http->route(probe, host::SimulatedAnswer::cutShort());
+    } else if (probeStatus == 0) {
       http->route(probe, host::SimulatedAnswer::connectionError());
     } else if (probeStatus < 400) {
       http->route(probe, host::SimulatedAnswer::withStatus(probeStatus, "<html></html>"));
@@ -183,6 +186,7 @@ struct World::Impl {
 
   bool online = true;
   std::optional<std::string> timeAnswer = defaultTimeAnswer(15);
+  bool timeCutShort = false;
   int probeStatus = 200;
   int deviceDay = 15;
   host::AdFillSetting adLoads[2];
@@ -210,6 +214,11 @@ void World::setNetwork(bool online) {
 }
 void World::setTimeService(std::optional<std::string> answer) {
   impl_->timeAnswer = std::move(answer);
+  impl_->timeCutShort = false;
+  impl_->applyNetwork();
+}
+void World::setTimeServiceCutShort() {
+  impl_->timeCutShort = true;
   impl_->applyNetwork();
 }
 void World::setProbe(int status) {

@@ -47,7 +47,11 @@ class World {
   void setNetwork(bool online);
   // The time service's answer, or nullopt for a failing service.
   void setTimeService(std::optional<std::string> answer);
-  // The probe's answer: an HTTP status, or 0 for a connection error.
+  // The time service answers with a body cut short: the data cannot be handled.
+  void setTimeServiceCutShort();
+  // The probe's answer: an HTTP status, 0 for a connection error, or kCutShort for a body cut
+  // short.
+  static constexpr int kCutShort = -1;
   void setProbe(int status);
   void setDeviceDay(int day);
   void setAdLoads(platform::AdKind kind, bool fill, double seconds);

@@ -243,6 +243,20 @@ TEST(Scenario, ScriptErrorsStopWithExitCodeTwoAndTheLine) {
   std::filesystem::remove(script);
 }
 
+TEST(Scenario, AnswersCutShortAreFailuresOfTheTimeServiceAndTheProbe) {
+  const std::string script = std::filesystem::temp_directory_path() /
+                             ("companion-cut-" + std::to_string(std::random_device()()));
+  std::ofstream(script) << "time-service cut-short\nprobe cut-short\nstart\nwait 14\n"
+                           "tap Gdprok\nwait 1\n";
+  const Trace run = companion("run " + script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.has("http GET http://time.companion.example/ -> data-processing-error"))
+      << run.out;
+  EXPECT_TRUE(run.has("log today Error newtork :Current_date")) << run.out;
+  EXPECT_TRUE(run.has("scene NoInternet")) << run.out;
+  std::filesystem::remove(script);
+}
+
 TEST(Scenario, BadCommandLinesAreUsageErrors) {
   const std::string file = std::filesystem::temp_directory_path() /
                            ("companion-file-" + std::to_string(std::random_device()()));
