@@ -47,10 +47,15 @@ std::string source(const std::string& relative) {
   return std::string(std::getenv("COMPANION_SOURCE_DIR")) + "/" + relative;
 }
 
+// A fresh name in the temporary folder.
+std::string temporaryPath(const std::string& prefix) {
+  return std::filesystem::temp_directory_path() /
+         ("companion-" + prefix + "-" + std::to_string(std::random_device()()));
+}
+
 // Runs the binary with `args`; `prefix` goes before it on the command line (an env call).
 Trace companion(const std::string& args, const std::string& prefix = "") {
-  const std::string errFile = std::filesystem::temp_directory_path() /
-                              ("companion-err-" + std::to_string(std::random_device()()));
+  const std::string errFile = temporaryPath("err");
   Trace run;
   FILE* pipe = popen((prefix + COMPANION_BINARY + " " + args + " 2>" + errFile).c_str(), "r");
   if (!pipe) return run;
@@ -72,6 +77,15 @@ Trace companion(const std::string& args, const std::string& prefix = "") {
 
 Trace scenario(const std::string& name, const std::string& extra = "") {
   return companion("run " + source("scenarios/" + name + ".txt") + " " + extra);
+}
+
+// Runs `text` as the script, from a temporary file, with the options in `extra`.
+Trace runScript(const std::string& text, const std::string& extra = "") {
+  const std::string script = temporaryPath("script");
+  std::ofstream(script) << text;
+  Trace run = companion("run " + script + " " + extra);
+  std::filesystem::remove(script);
+  return run;
 }
 
 const char* kLaunch =
@@ -117,18 +131,15 @@ TEST(Scenario, SecondStartRestoresTheColourAndSkipsConsent) {
 }
 
 TEST(Scenario, DataFolderIsKeptBetweenRuns) {
-  const auto data = std::filesystem::temp_directory_path() /
-                    ("companion-data-" + std::to_string(std::random_device()()));
-  const std::string script = std::filesystem::temp_directory_path() / "companion-consent.txt";
-  std::ofstream(script) << "start\nwait 5\ntap Gdprok\nwait 1\n";
-  ASSERT_EQ(companion("run " + script + " --data " + data.string()).exitCode, 0);
+  const std::string data = temporaryPath("data");
+  const std::string consent = "start\nwait 5\ntap Gdprok\nwait 1\n";
+  ASSERT_EQ(runScript(consent, "--data " + data).exitCode, 0);
   EXPECT_TRUE(std::filesystem::exists(data));
-  const Trace second = companion("run " + script + " --data " + data.string());
+  const Trace second = runScript(consent, "--data " + data);
   EXPECT_FALSE(second.has("scene GdprUpdated"));
   EXPECT_EQ(second.exitCode, 2);  // no consent screen to tap this time
   EXPECT_THAT(second.err, testing::HasSubstr("line 3: tap: no control matches \"Gdprok\""));
   std::filesystem::remove_all(data);
-  std::filesystem::remove(script);
 }
 
 TEST(Scenario, OfflineStartLeavesAfterThirteenSeconds) {
@@ -189,11 +200,9 @@ TEST(Scenario, ModInstallCopiesThePackedModAndCallsThePlugin) {
 }
 
 TEST(Scenario, ShotsArePngsOfEachSceneChangeAndEachShotCommand) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("companion-shots-" + std::to_string(std::random_device()()));
-  const std::string script = folder.string() + ".txt";
-  std::ofstream(script) << "start\nwait 3\nshot consent\ntap Gdprok\nwait 1\n";
-  const Trace run = companion("run " + script + " --shots " + folder.string());
+  const std::string folder = temporaryPath("shots");
+  const Trace run =
+      runScript("start\nwait 3\nshot consent\ntap Gdprok\nwait 1\n", "--shots " + folder);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -208,22 +217,18 @@ TEST(Scenario, ShotsArePngsOfEachSceneChangeAndEachShotCommand) {
                                           "003-consent.png", "004-scene-RobloxGuide0.png"));
   EXPECT_EQ(run.starting("shot ").size(), 4u);
   std::filesystem::remove_all(folder);
-  std::filesystem::remove(script);
 }
 
 TEST(Scenario, ATapReachesOnlyWhatAFingerCould) {
-  const std::string script = std::filesystem::temp_directory_path() /
-                             ("companion-taps-" + std::to_string(std::random_device()()));
-  std::ofstream(script) << "start\nwait 5\ntap Gdprok\n"
-                           "wait 0.1\ntap NextButton\n"  // under the ad overlay
-                           "wait 1\ntap NextButton\n"    // under the interstitial
-                           "wait 6\ntap NextButton\n"    // the ad has closed
-                           "wait 1\n";
-  const Trace run = companion("run " + script);
+  const Trace run = runScript(
+      "start\nwait 5\ntap Gdprok\n"
+      "wait 0.1\ntap NextButton\n"  // under the ad overlay
+      "wait 1\ntap NextButton\n"    // under the interstitial
+      "wait 6\ntap NextButton\n"    // the ad has closed
+      "wait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.starting("tap-ignored NextButton").size(), 2u) << run.out;
   EXPECT_EQ(run.starting("scene RobloxGuide0").size(), 2u) << run.out;
-  std::filesystem::remove(script);
 }
 
 TEST(Scenario, PreviewWithoutADisplayFailsClearly) {
@@ -234,32 +239,24 @@ TEST(Scenario, PreviewWithoutADisplayFailsClearly) {
 }
 
 TEST(Scenario, ScriptErrorsStopWithExitCodeTwoAndTheLine) {
-  const std::string script = std::filesystem::temp_directory_path() / "companion-bad.txt";
-  std::ofstream(script) << "start\nwait 1\nfly\n";
-  Trace run = companion("run " + script);
+  const Trace run = runScript("start\nwait 1\nfly\n");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_THAT(run.err, testing::HasSubstr("line 3: unknown command \"fly\""));
   EXPECT_TRUE(run.out.empty());  // checked before anything runs
-  std::filesystem::remove(script);
 }
 
 TEST(Scenario, AnswersCutShortAreFailuresOfTheTimeServiceAndTheProbe) {
-  const std::string script = std::filesystem::temp_directory_path() /
-                             ("companion-cut-" + std::to_string(std::random_device()()));
-  std::ofstream(script) << "time-service cut-short\nprobe cut-short\nstart\nwait 14\n"
-                           "tap Gdprok\nwait 1\n";
-  const Trace run = companion("run " + script);
+  const Trace run =
+      runScript("time-service cut-short\nprobe cut-short\nstart\nwait 14\ntap Gdprok\nwait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(run.has("http GET http://time.companion.example/ -> data-processing-error"))
       << run.out;
   EXPECT_TRUE(run.has("log today Error newtork :Current_date")) << run.out;
   EXPECT_TRUE(run.has("scene NoInternet")) << run.out;
-  std::filesystem::remove(script);
 }
 
 TEST(Scenario, BadCommandLinesAreUsageErrors) {
-  const std::string file = std::filesystem::temp_directory_path() /
-                           ("companion-file-" + std::to_string(std::random_device()()));
+  const std::string file = temporaryPath("file");
   std::ofstream(file) << "not a folder";
   for (const std::string& args :
        {std::string("fly"), "run --data " + file, std::string("run /no/such/script.txt")}) {
@@ -291,16 +288,12 @@ TEST(Scenario, TapsThatMeanNoSingleControlStopTheRunAtTheirLine) {
        "\"9\""},
       {"tap Nowhere", "line 17: tap: no control matches \"Nowhere\""},
   };
-  const std::string script = std::filesystem::temp_directory_path() /
-                             ("companion-taps-" + std::to_string(std::random_device()()));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lastLine);
-    std::ofstream(script) << toRating << c.lastLine << "\n";
-    const Trace run = companion("run " + script);
+    const Trace run = runScript(toRating + c.lastLine + "\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.err, testing::HasSubstr(c.message));
   }
-  std::filesystem::remove(script);
 }
 
 }  // namespace
