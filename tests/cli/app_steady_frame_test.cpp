@@ -2,34 +2,12 @@
 // flag is on.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "cli/ui_query.h"
 #include "cli/world.h"
 #include "engine/runtime.h"
-
-// The replacements below pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -51,10 +29,9 @@ TEST(AppSteadyFrame, ATipOfTheGuideAllocatesNothing) {
   ASSERT_EQ(runtime.activeSceneName(), "RobloxGuide0");
   const auto frames = runtime.frameCount();
 
-  counting = true;
+  testsupport::AllocationCount count;
   world.wait(10);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(count.stop(), 0);
   EXPECT_GE(runtime.frameCount() - frames, 600u);
 }
 

@@ -1,32 +1,9 @@
 // A steady frame must not allocate: this binary counts every allocation made while a flag is on.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/runtime.h"
+#include "support/allocation_counter.h"
 #include "support/test_runtime.h"
-
-// The replacements below pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -63,10 +40,9 @@ TEST(SteadyFrame, AllocatesNothing) {
                              "children": [{"name": "C", "text": {"text": "x"}}]}])");
   app.start("S");
   app->runFor(1.0);
-  counting = true;
+  testsupport::AllocationCount count;
   app->runFor(10.0);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(count.stop(), 0);
   EXPECT_GT(app->find("A")->component<Busy>()->updates, 600);
 }
 
