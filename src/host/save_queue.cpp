@@ -14,8 +14,9 @@ SaveQueue::~SaveQueue() {
 void SaveQueue::submit(std::string key, std::function<void()> save) {
   {
     std::lock_guard lock(mutex_);
-    auto same = std::find_if(waiting_.begin(), waiting_.end(),
-                             [&](const Job& job) { return job.key == key; });
+    auto same = key.empty() ? waiting_.end()
+                            : std::find_if(waiting_.begin(), waiting_.end(),
+                                           [&](const Job& job) { return job.key == key; });
     if (same != waiting_.end()) {
       same->save = std::move(save);
     } else {
@@ -23,6 +24,10 @@ void SaveQueue::submit(std::string key, std::function<void()> save) {
     }
   }
   changed_.notify_all();
+}
+
+void SaveQueue::submit(std::function<void()> save) {
+  submit(std::string(), std::move(save));
 }
 
 void SaveQueue::drain() {

@@ -22,12 +22,14 @@ class SaveQueue {
   SaveQueue& operator=(const SaveQueue&) = delete;
 
   void submit(std::string key, std::function<void()> save);
+  // A save that no later one replaces.
+  void submit(std::function<void()> save);
   // Waits until every save given so far has run.
   void drain();
 
  private:
   struct Job {
-    std::string key;
+    std::string key;  // empty: never replaced
     std::function<void()> save;
   };
 

@@ -1,67 +1,61 @@
 #include "preview/shot_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-#include "preview/png_writer.h"
-
 namespace preview {
-
-namespace {
-
-constexpr std::size_t kSlots = 2;
-
-bool sameSize(const SDL_Surface& a, const SDL_Surface& b) {
-  return a.w == b.w && a.h == b.h;
-}
-
-}  // namespace
-
-ShotWriter::ShotWriter() : worker_([this](std::stop_token stop) { work(stop); }) {}
-
-ShotWriter::~ShotWriter() {
-  {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return queued_.empty() && busy_ == 0; });
-  }
-  worker_.request_stop();
-  changed_.notify_all();
-}
 
 void ShotWriter::write(const SDL_Surface& surface, const std::filesystem::path& file) {
   if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) {
     throw std::invalid_argument("screenshots are taken of ARGB8888 surfaces");
   }
-  SurfacePtr copy;
+  std::size_t slot = 0;
   {
     std::unique_lock lock(mutex_);
     throwFailure();
-    changed_.wait(lock, [&] { return queued_.size() + static_cast<std::size_t>(busy_) < kSlots; });
-    if (!spare_.empty()) {
-      copy = std::move(spare_.back());
-      spare_.pop_back();
-    }
+    changed_.wait(lock,
+                  [&] { return std::find(busy_.begin(), busy_.end(), false) != busy_.end(); });
+    slot = static_cast<std::size_t>(std::find(busy_.begin(), busy_.end(), false) - busy_.begin());
+    busy_[slot] = true;
   }
-  if (!copy || !sameSize(*copy, surface)) {
+  // The slot is this call's until its save is done.
+  SurfacePtr& copy = pictures_[slot];
+  if (!copy || copy->w != surface.w || copy->h != surface.h) {
     copy.reset(
         SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!copy) throw std::runtime_error(std::string("screenshot copy: ") + SDL_GetError());
+    if (!copy) {
+      std::lock_guard lock(mutex_);
+      busy_[slot] = false;
+      throw std::runtime_error(std::string("screenshot copy: ") + SDL_GetError());
+    }
   }
   const auto rowBytes = static_cast<std::size_t>(surface.w) * 4;
   for (int y = 0; y < surface.h; ++y) {
     std::memcpy(static_cast<std::uint8_t*>(copy->pixels) + y * copy->pitch,
                 static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch, rowBytes);
   }
+  queue_.submit([this, slot, file] { save(slot, file); });
+}
+
+void ShotWriter::save(std::size_t slot, const std::filesystem::path& file) {
+  std::optional<std::string> error;
+  try {
+    writeFile(encoder_.encode(*pictures_[slot]), file);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
   {
     std::lock_guard lock(mutex_);
-    queued_.push_back(Job{std::move(copy), file});
+    if (error && !failure_) failure_ = std::move(error);
+    busy_[slot] = false;
   }
   changed_.notify_all();
 }
 
 void ShotWriter::finish() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return queued_.empty() && busy_ == 0; });
+  queue_.drain();
+  std::lock_guard lock(mutex_);
   throwFailure();
 }
 
@@ -70,30 +64,6 @@ void ShotWriter::throwFailure() {
   std::string message = std::move(*failure_);
   failure_.reset();
   throw std::runtime_error(message);
-}
-
-void ShotWriter::work(const std::stop_token& stop) {
-  PngEncoder encoder;
-  std::unique_lock lock(mutex_);
-  while (true) {
-    changed_.wait(lock, stop, [&] { return !queued_.empty(); });
-    if (queued_.empty()) return;  // stopped with nothing left
-    Job job = std::move(queued_.front());
-    queued_.pop_front();
-    ++busy_;
-    lock.unlock();
-    std::optional<std::string> error;
-    try {
-      writeFile(encoder.encode(*job.pixels), job.file);
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    lock.lock();
-    if (error && !failure_) failure_ = std::move(error);
-    spare_.push_back(std::move(job.pixels));
-    --busy_;
-    changed_.notify_all();
-  }
 }
 
 }  // namespace preview

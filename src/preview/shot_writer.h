@@ -2,28 +2,28 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "host/save_queue.h"
+#include "preview/png_writer.h"
 #include "preview/sdl_handles.h"
 
 namespace preview {
 
-// Writes screenshots as PNG files on a worker thread, so that the caller's loop pays for a copy
-// of the pixels and not for the encoding and the disk. At most two pictures wait at a time; a
-// third write waits for a free slot. The first failure is kept and reported by the next write or
-// by finish().
+// Writes screenshots as PNG files on a save queue's thread, so that the caller's loop pays for a
+// copy of the pixels and not for the encoding and the disk. At most two pictures wait at a time;
+// a third write waits for a free slot. The first failure is kept and reported by the next write
+// or by finish().
 class ShotWriter {
  public:
-  ShotWriter();
+  ShotWriter() = default;
   // Waits for the pictures still queued; a failure that nobody asked for is dropped.
-  ~ShotWriter();
+  ~ShotWriter() = default;
   ShotWriter(const ShotWriter&) = delete;
   ShotWriter& operator=(const ShotWriter&) = delete;
 
@@ -35,21 +35,21 @@ class ShotWriter {
   void finish();
 
  private:
-  struct Job {
-    SurfacePtr pixels;
-    std::filesystem::path file;
-  };
+  static constexpr std::size_t kSlots = 2;
 
-  void work(const std::stop_token& stop);
+  // On the queue's thread.
+  void save(std::size_t slot, const std::filesystem::path& file);
   void throwFailure();
 
   std::mutex mutex_;
-  std::condition_variable_any changed_;
-  std::deque<Job> queued_;
-  std::vector<SurfacePtr> spare_;
-  int busy_ = 0;  // jobs taken by the worker and not done yet
+  std::condition_variable changed_;
+  // A copy of the screen per slot, kept for the next picture of the same size.
+  std::array<SurfacePtr, kSlots> pictures_;
+  std::array<bool, kSlots> busy_{};
   std::optional<std::string> failure_;
-  std::jthread worker_;
+  PngEncoder encoder_;  // used by the queue's one thread only
+  // Last, so that it finishes its saves before the rest goes.
+  host::SaveQueue queue_;
 };
 
 }  // namespace preview
