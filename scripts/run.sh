@@ -3,6 +3,8 @@
 # Any arguments go to `companion run` (a script file, --data DIR, --editor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Objects are shared between clones of the project (CI builds a fresh one).
+export CCACHE_BASEDIR=/ CCACHE_NOHASHDIR=1
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default >/dev/null

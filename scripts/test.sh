@@ -2,6 +2,8 @@
 # Builds the project and runs every test. Usage: scripts/test.sh [PRESET]  (default or asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Objects are shared between clones of the project (CI builds a fresh one).
+export CCACHE_BASEDIR=/ CCACHE_NOHASHDIR=1
 preset="${1:-default}"
 bash scripts/install-deps.sh
 cmake --preset "$preset"
