@@ -38,6 +38,7 @@ class WorldTarget : public preview::PreviewTarget {
   WorldTarget(World& world, double seconds) : world_(world), feed_(world), limit_(seconds) {}
 
   engine::Runtime& runtime() override { return *world_.runtime(); }
+  host::SimulatedScreen& screen() override { return world_.device().screen(); }
   void frame(double seconds) override {
     elapsed_ += seconds;
     world_.frame(seconds);

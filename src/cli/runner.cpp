@@ -6,7 +6,7 @@
 #include "cli/ui_query.h"
 #include "host/desktop_device.h"
 #include "host/journal.h"
-#include "host/sim_ad_sdk.h"
+#include "host/screen/layout.h"
 
 namespace cli {
 
@@ -130,8 +130,11 @@ bool Runner::execute(const Command& c, bool) {
   } else if (v == "back" || v == "focus" || v == "tap" || v == "inspect" || v == "shot") {
     engine::Runtime* runtime = world_.runtime();
     if (!runtime) return fail(c, v + ": the app is not running");
+    host::SimulatedScreen& screen = world_.device().screen();
     if (v == "back") {
-      runtime->pressBack();
+      // The app has always heard a scripted back key under a full-screen ad as well; scenarios
+      // keep that until the key's effect on an ad is settled.
+      if (screen.back() == host::BackResult::UnderAd) runtime->pressBack();
     } else if (v == "focus") {
       runtime->setFocus(a[0] == "gained");
     } else if (v == "tap") {
@@ -139,12 +142,11 @@ bool Runner::execute(const Command& c, bool) {
       std::string error;
       engine::Object* button = findTapTarget(*runtime, a[0], argument, error);
       if (!button) return fail(c, "tap: " + error);
-      // A finger cannot reach a button under a full-screen ad or under whatever is drawn over
-      // its middle.
-      const auto& screen = world_.device().screen();
-      const bool reached = !world_.ads().displayed() &&
-                           fingerReaches(*runtime, *button, screen.width(), screen.height());
-      if (!reached || !runtime->tap(*button)) world_.journal().record("tap-ignored", a[0]);
+      // The script's finger goes on the middle of the button and presses nothing else.
+      const host::ScreenRect rect = host::screenRectOf(*button, screen.width(), screen.height());
+      const host::Touch touch =
+          screen.touch(rect.x + rect.width / 2, rect.y + rect.height / 2, button);
+      if (!touch.tapped()) world_.journal().record("tap-ignored", a[0]);
     } else if (v == "inspect") {
       std::string error;
       engine::Object* o = findInspectTarget(*runtime, a[0], error);

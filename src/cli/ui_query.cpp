@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "host/journal.h"
-#include "preview/hit_test.h"
-#include "preview/layout.h"
 
 namespace cli {
 
@@ -83,14 +81,6 @@ engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view t
   error = "no control matches \"" + std::string(target) + "\"" +
           (argument ? " with the argument \"" + *argument + "\"" : std::string());
   return nullptr;
-}
-
-bool fingerReaches(const engine::Runtime& runtime, const engine::Object& button, int screenWidth,
-                   int screenHeight) {
-  const preview::ScreenRect rect = preview::screenRectOf(button, screenWidth, screenHeight);
-  const float x = rect.x + rect.width / 2;
-  const float y = rect.y + rect.height / 2;
-  return preview::buttonAt(runtime, x, y, screenWidth, screenHeight) == &button;
 }
 
 engine::Object* findInspectTarget(const engine::Runtime& runtime, std::string_view target,

@@ -15,11 +15,6 @@ namespace cli {
 engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view target,
                               const std::string* argument, std::string& error);
 
-// Whether a finger on the middle of the button, on a screen of the given size, would press it:
-// nothing drawn over that point takes the touch first.
-bool fingerReaches(const engine::Runtime& runtime, const engine::Object& button, int screenWidth,
-                   int screenHeight);
-
 // The element that `inspect TARGET` means: an object path, or "Type.field" for the object that a
 // reference field of the first loaded component of that type refers to. nullptr when none; the
 // reason is in `error`.

@@ -60,11 +60,13 @@ struct World::Impl {
     watch.journal = &device.journal();
     device.journal().setClock([this] { return now(); });
     device.android().settings().utcDayOfMonth = deviceDay;
+    device.screen().setAds(&ads);
     applyNetwork();
   }
 
   ~Impl() {
     stop();
+    device.screen().setAds(nullptr);
     if (temporary) {
       std::error_code ignored;
       std::filesystem::remove_all(deviceFolder, ignored);
@@ -124,6 +126,7 @@ struct World::Impl {
     runtime = std::make_unique<engine::Runtime>(library, config);
     device.attach(*runtime, &ads);
     ads.attach(*runtime);
+    device.screen().showApp(runtime.get());
     device.journal().setClock([this] { return now(); });
     ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
       device.journal().record("overlay", shown ? "shown" : "hidden");
@@ -145,6 +148,7 @@ struct World::Impl {
   void stop() {
     if (!runtime) return;
     offset += runtime->time();
+    device.screen().showApp(nullptr);
     runtime.reset();
   }
 

@@ -9,9 +9,9 @@
 #include "host/journal.h"
 #include "host/recording_push_sdk.h"
 #include "host/save_queue.h"
+#include "host/screen/simulated_screen.h"
 #include "host/simulated_android.h"
 #include "host/simulated_http.h"
-#include "host/simulated_screen.h"
 
 namespace engine {
 class Runtime;

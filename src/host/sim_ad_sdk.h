@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/screen/full_screen_ads.h"
 #include "platform/ad_sdk.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ struct DisplayedAd {
 //
 // Settings (fill, viewer, delays, display failure) may change at any time; a load answers as the
 // fill setting stood when it was requested, a showing follows the viewer setting at its start.
-class SimulatedAdSdk : public platform::AdSdk {
+class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
  public:
   explicit SimulatedAdSdk(Journal* journal = nullptr);
   ~SimulatedAdSdk() override;
@@ -102,6 +103,8 @@ class SimulatedAdSdk : public platform::AdSdk {
   bool closeDisplayed();
   // The viewer taps the ad itself: a clicked event. False when no ad is on screen.
   bool clickDisplayed();
+  // --- FullScreenAds: an ad is on screen while `displayed` has one ---
+  bool adOnScreen() const override { return showing_ && !showing_->closing; }
 
   // --- Observation for tests ---
   const std::vector<double>& initializeTimes() const { return initializeTimes_; }

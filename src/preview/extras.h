@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/ad_sdk.h"
-#include "preview/layout.h"
 
 namespace preview {
 
@@ -30,8 +29,5 @@ struct Extras {
 // How many of the most recent toasts and intent lines are drawn.
 inline constexpr std::size_t kShownToasts = 3;
 inline constexpr std::size_t kShownIntents = 3;
-
-// Where a displayed ad's close control sits on a screen of the given size.
-ScreenRect adCloseRect(int screenWidth, int screenHeight);
 
 }  // namespace preview

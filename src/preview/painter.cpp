@@ -4,8 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "host/screen/ad_layout.h"
+#include "host/screen/draw_order.h"
 #include "preview/blend_fill.h"
-#include "preview/draw_order.h"
 
 namespace preview {
 
@@ -81,18 +82,20 @@ void Painter::paint(const engine::Runtime& runtime, const Extras& extras,
   SDL_RenderSetClipRect(renderer_, &screenTarget);
   // The camera clears the whole screen; what it clears to is always opaque.
   SDL_Color background{0, 0, 0, 255};
-  if (const engine::Camera* camera = activeCamera(runtime)) {
+  if (const engine::Camera* camera = host::activeCamera(runtime)) {
     background = SDL_Color{channel(camera->background.r), channel(camera->background.g),
                            channel(camera->background.b), 255};
   }
   fill(screen, background);
 
-  forEachDrawn(runtime, viewport.screenWidth, viewport.screenHeight, [this](const DrawnObject& d) {
-    const Tint tint =
-        d.disabled ? Tint{kDisabledShade, kDisabledShade, kDisabledShade, kDisabledAlpha} : Tint{};
-    if (d.object.image) drawImage(*d.object.image, d.rect, tint);
-    if (d.object.text) drawText(d.object, *d.object.text, d.rect, tint);
-  });
+  host::forEachDrawn(
+      runtime, viewport.screenWidth, viewport.screenHeight, [this](const host::DrawnObject& d) {
+        const Tint tint = d.disabled
+                              ? Tint{kDisabledShade, kDisabledShade, kDisabledShade, kDisabledAlpha}
+                              : Tint{};
+        if (d.object.image) drawImage(*d.object.image, d.rect, tint);
+        if (d.object.text) drawText(d.object, *d.object.text, d.rect, tint);
+      });
 
   drawIntents(extras);
   if (extras.ad) drawAd(*extras.ad);
@@ -212,7 +215,7 @@ void Painter::drawAd(const AdOnScreen& ad) {
              band(0.55f, 0.06f));
   }
 
-  const ScreenRect close = adCloseRect(viewport_.screenWidth, viewport_.screenHeight);
+  const ScreenRect close = host::adCloseRect(viewport_.screenWidth, viewport_.screenHeight);
   fill(close, kCloseFill);
   drawText(this, kAdSlot + 4, "\u00d7", static_cast<int>(std::lround(close.height * 0.8f)),
            engine::TextAlign::Center, kCloseMark, close);

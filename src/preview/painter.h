@@ -6,12 +6,15 @@
 #include <filesystem>
 
 #include "engine/runtime.h"
+#include "host/screen/layout.h"
 #include "preview/extras.h"
-#include "preview/layout.h"
 #include "preview/picture_cache.h"
 #include "preview/text_cache.h"
 
 namespace preview {
+
+// Drawing is measured in the simulated screen's pixel rectangles.
+using host::ScreenRect;
 
 // Where the app's screen goes on the render target: the app lays out on a screen of
 // screenWidth x screenHeight pixels, drawn `scale` target pixels per screen pixel with the
@@ -25,9 +28,9 @@ struct Viewport {
 };
 
 // Draws the app's screen and the extras onto one renderer: the active camera's background, then
-// every visible image and text in drawing order (see draw_order.h), then the last intent lines,
-// a displayed ad and the recent toasts. Texts are rendered at the target's scale, so they stay
-// sharp in a scaled-down window.
+// every visible image and text in drawing order (see host/screen/draw_order.h), then the last
+// intent lines, a displayed ad and the recent toasts. Texts are rendered at the target's scale, so
+// they stay sharp in a scaled-down window.
 class Painter {
  public:
   // `surface`, when given, is the ARGB8888 surface a software renderer draws into: translucent

@@ -11,7 +11,6 @@
 #include <thread>
 #include <utility>
 
-#include "preview/hit_test.h"
 #include "preview/painter.h"
 #include "preview/sdl_handles.h"
 
@@ -111,11 +110,7 @@ class PreviewWindow {
       case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-          if (extras_->ad) {
-            target_.tapAdClose();
-          } else {
-            target_.runtime().pressBack();
-          }
+          if (target_.screen().back() == host::BackResult::UnderAd) target_.tapAdClose();
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -132,14 +127,13 @@ class PreviewWindow {
   void press(int windowX, int windowY) {
     const float x = geometry_.toScreenX(static_cast<float>(windowX));
     const float y = geometry_.toScreenY(static_cast<float>(windowY));
+    const host::Touch down = target_.screen().reach(x, y);
     pressedButton_.reset();
     adPress_ = AdPress::None;
-    if (extras_->ad) {
-      adPress_ = adCloseAt(x, y, options_.screenWidth, options_.screenHeight) ? AdPress::Close
-                                                                              : AdPress::Body;
-    } else if (engine::Object* button =
-                   buttonAt(target_.runtime(), x, y, options_.screenWidth, options_.screenHeight)) {
-      pressedButton_ = button->weak_from_this();
+    if (down.result == host::TouchResult::UnderAd) {
+      adPress_ = down.onAdClose ? AdPress::Close : AdPress::Body;
+    } else if (down.tapped()) {
+      pressedButton_ = down.button->weak_from_this();
     }
   }
 
@@ -149,16 +143,14 @@ class PreviewWindow {
     const float y = geometry_.toScreenY(static_cast<float>(windowY));
     const AdPress adPress = std::exchange(adPress_, AdPress::None);
     const std::shared_ptr<engine::Object> pressed = std::exchange(pressedButton_, {}).lock();
-    if (extras_->ad) {
-      const bool onClose = adCloseAt(x, y, options_.screenWidth, options_.screenHeight);
-      if (adPress == AdPress::Close && onClose) target_.tapAdClose();
-      if (adPress == AdPress::Body && !onClose) target_.tapAd();
+    if (adPress != AdPress::None) {
+      const host::Touch up = target_.screen().reach(x, y);
+      if (up.result != host::TouchResult::UnderAd) return;
+      if (adPress == AdPress::Close && up.onAdClose) target_.tapAdClose();
+      if (adPress == AdPress::Body && !up.onAdClose) target_.tapAd();
       return;
     }
-    if (!pressed) return;
-    engine::Object* released =
-        buttonAt(target_.runtime(), x, y, options_.screenWidth, options_.screenHeight);
-    if (released == pressed.get()) target_.runtime().tap(*released);
+    if (pressed) target_.screen().touch(x, y, pressed.get());
   }
 
   void draw() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "host/screen/simulated_screen.h"
 #include "preview/extras.h"
 
 namespace preview {
@@ -15,6 +16,8 @@ class PreviewTarget {
   virtual ~PreviewTarget() = default;
   // The app process on screen.
   virtual engine::Runtime& runtime() = 0;
+  // The phone's screen that shows it, which decides where a click and the back key go.
+  virtual host::SimulatedScreen& screen() = 0;
   // Advances the world and the app by one frame, `seconds` of real time after the last one.
   virtual void frame(double seconds) = 0;
   // What the world shows over the app now.
@@ -53,10 +56,12 @@ struct WindowGeometry {
 WindowGeometry windowGeometry(const WindowOptions& options);
 
 // Opens a phone-shaped window and runs the target in real time at its frame rate (60 by
-// default) until the window is closed or the target is finished. A click taps the button under
-// it (pressed and released on the same button), Escape is the back key, the window's focus is
-// the app's focus; while an ad is displayed the clicks and the back key go to the ad. Returns 0
-// when it ended normally, 1 with a message on standard error when the window cannot be made.
+// default) until the window is closed or the target is finished. A click is a finger on the
+// target's screen, which counts when it is pressed and released on the same thing; Escape is the
+// back key, the window's focus is the app's focus. What the screen gives to a displayed ad goes
+// to the target's ad controls: a click on the ad or its close control, and the back key, which
+// closes it. Returns 0 when it ended normally, 1 with a message on standard error when the window
+// cannot be made.
 int runWindow(PreviewTarget& target, const WindowOptions& options);
 
 }  // namespace preview

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "preview/layout.h"
+#include "host/screen/layout.h"
 
 namespace previewtest {
 
@@ -38,7 +38,7 @@ struct Ink {
   int height() const { return bottom - top; }
 };
 
-inline Ink inkIn(const SDL_Surface& s, const preview::ScreenRect& area, Rgb background) {
+inline Ink inkIn(const SDL_Surface& s, const host::ScreenRect& area, Rgb background) {
   Ink ink{static_cast<int>(area.x + area.width), static_cast<int>(area.y + area.height), 0, 0, 0};
   for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
     for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {

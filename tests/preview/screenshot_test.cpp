@@ -9,15 +9,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/screen/ad_layout.h"
+#include "host/screen/layout.h"
 #include "pixels.h"
-#include "preview/hit_test.h"
-#include "preview/layout.h"
 #include "support/scene_folder.h"
 #include "support/test_runtime.h"
 
 namespace {
 
-using preview::ScreenRect;
+using host::ScreenRect;
 using previewtest::Ink;
 using previewtest::inkIn;
 using previewtest::pixelAt;
@@ -62,7 +62,7 @@ class Screenshots : public testing::Test {
     return Shot(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&shots.render(*app, extras))));
   }
   ScreenRect rectOf(const char* path) {
-    return preview::screenRectOf(*app->find(path), kWidth, kHeight);
+    return host::screenRectOf(*app->find(path), kWidth, kHeight);
   }
 
   testsupport::SceneFolder content;
@@ -208,12 +208,10 @@ TEST_F(Screenshots, AdCoversTheAppWithItsKindUnitCountdownAndCloseControl) {
   const Rgb adBackground = pixelAt(*counting, 2, kHeight - 2);
   EXPECT_NE(adBackground, pixelAt(*plain, 2, kHeight - 2));
   EXPECT_EQ(pixelAt(*counting, 2, 2), adBackground);
-  const ScreenRect close = preview::adCloseRect(kWidth, kHeight);
+  // Drawn where the screen sends a finger to the close control.
+  const ScreenRect close = host::adCloseRect(kWidth, kHeight);
   EXPECT_EQ(pixelAt(*counting, static_cast<int>(close.x) + 2, static_cast<int>(close.y) + 2),
             (Rgb{240, 240, 240}));
-  EXPECT_TRUE(
-      preview::adCloseAt(close.x + close.width / 2, close.y + close.height / 2, kWidth, kHeight));
-  EXPECT_FALSE(preview::adCloseAt(kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight));
 
   const ScreenRect countdown{0, 0.55f * kHeight, kWidth, 0.06f * kHeight};
   const ScreenRect kind{0, 0.36f * kHeight, kWidth, 0.08f * kHeight};

@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "preview/layout.h"
+#include "host/screen/layout.h"
+#include "host/screen/simulated_screen.h"
 #include "recorder.h"
 #include "support/test_runtime.h"
 #include "virtual_display.h"
@@ -66,9 +67,16 @@ void pushFocus(Uint8 change) {
 class User : public preview::PreviewTarget {
  public:
   User(engine::Runtime& app, const preview::WindowOptions& options)
-      : app_(app), options_(options), geometry_(preview::windowGeometry(options)) {}
+      : app_(app),
+        options_(options),
+        geometry_(preview::windowGeometry(options)),
+        screen_(options.screenWidth, options.screenHeight,
+                host::SimulatedScreen::kDefaultSafeArea) {
+    screen_.showApp(&app_);
+  }
 
   engine::Runtime& runtime() override { return app_; }
+  host::SimulatedScreen& screen() override { return screen_; }
   const preview::Extras& extras() override { return none; }
   preview::Extras none;
   void tapAdClose() override {}
@@ -90,7 +98,7 @@ class User : public preview::PreviewTarget {
         break;
       case 1:
         if (frames >= 6) {
-          const preview::ScreenRect next = preview::screenRectOf(
+          const host::ScreenRect next = host::screenRectOf(
               *app_.find("Canvas/Next"), options_.screenWidth, options_.screenHeight);
           pushClick(geometry_.toWindowX(next.x + next.width / 2),
                     geometry_.toWindowY(next.y + next.height / 2));
@@ -125,6 +133,7 @@ class User : public preview::PreviewTarget {
   engine::Runtime& app_;
   const preview::WindowOptions& options_;
   preview::WindowGeometry geometry_;
+  host::SimulatedScreen screen_;
   int step_ = 0;
 };
 

@@ -1,8 +1,8 @@
-#include "preview/extras.h"
+#include "host/screen/ad_layout.h"
 
 #include <algorithm>
 
-namespace preview {
+namespace host {
 
 ScreenRect adCloseRect(int screenWidth, int screenHeight) {
   // A square in the upper-right corner, below where a status bar or notch would be.
@@ -14,4 +14,4 @@ ScreenRect adCloseRect(int screenWidth, int screenHeight) {
   return ScreenRect{static_cast<float>(screenWidth) - margin - side, top, side, side};
 }
 
-}  // namespace preview
+}  // namespace host

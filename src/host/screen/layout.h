@@ -3,10 +3,11 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 
-namespace preview {
+namespace host {
 
 // A rectangle on the screen in pixels, measured from the screen's top-left corner with y going
-// down, as the window and the mouse count them.
+// down, as a finger and a window count them (the platform's safe area counts up from the
+// lower-left corner instead).
 struct ScreenRect {
   float x = 0.0f;
   float y = 0.0f;
@@ -30,4 +31,4 @@ ScreenRect layoutIn(const engine::RectLayout& rect, const ScreenRect& parent);
 // object in its parent's rectangle, and an object without a UI rectangle fills its parent.
 ScreenRect screenRectOf(const engine::Object& object, int screenWidth, int screenHeight);
 
-}  // namespace preview
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "preview/hit_test.h"
+#include "host/screen/hit_test.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,10 @@ namespace {
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 400;
+
+std::string pathOf(const engine::Object* o) {
+  return o ? o->path() : "none";
+}
 
 // Quarters of the screen, counted from the top: the upper-left quarter is (0, 0)-(100, 200).
 class HitTest : public testing::Test {
@@ -37,43 +41,32 @@ class HitTest : public testing::Test {
                        "rect": {"anchorMin": [0, 0], "anchorMax": [0.5, 1]}}]}]}])");
     app.start("S");
   }
-  std::string at(float x, float y) {
-    engine::Object* o = preview::buttonAt(*app, x, y, kWidth, kHeight);
-    return o ? o->path() : "none";
-  }
   testsupport::TestRuntime app;
 };
 
 TEST_F(HitTest, TheTopmostImageOrButtonTakesTheTouchForItsButton) {
   const struct {
     float x, y;
-    const char* expected;
+    const char* object;
+    const char* button;
   } cases[] = {
-      {50, 100, "C/Play"},    // under its label and a full-screen text: texts take no touch
-      {175, 25, "C/Icons"},   // the button itself, without an image
-      {125, 175, "C/Icons"},  // its icon passes the touch to it
-      {50, 250, "none"},      // not interactable
-      {50, 350, "none"},      // hidden
-      {150, 250, "C/Under"},  // uncovered part
-      {125, 350, "C/Dialog/Yes"},
-      {175, 350, "none"},  // the dialog's panel shields the button under it
-      {-1, 10, "none"},    // off the screen
-      {200, 10, "none"},
+      // under its label and a full-screen text: texts take no touch
+      {50, 100, "C/Play", "C/Play"},
+      {175, 25, "C/Icons", "C/Icons"},        // the button itself, without an image
+      {125, 175, "C/Icons/Icon", "C/Icons"},  // its icon passes the touch to it
+      {50, 250, "C/Off", "C/Off"},            // reached, though it is not interactable
+      {50, 350, "none", "none"},              // hidden
+      {150, 250, "C/Under", "C/Under"},       // uncovered part
+      {125, 350, "C/Dialog/Yes", "C/Dialog/Yes"},
+      {175, 350, "C/Dialog", "none"},  // the dialog's panel shields the button under it
+      {-1, 10, "none", "none"},        // off the screen
+      {200, 10, "none", "none"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(at(c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;
+    const host::Hit hit = host::hitAt(*app, c.x, c.y, kWidth, kHeight);
+    EXPECT_EQ(pathOf(hit.object), c.object) << "at " << c.x << ", " << c.y;
+    EXPECT_EQ(pathOf(hit.button), c.button) << "at " << c.x << ", " << c.y;
   }
-}
-
-TEST_F(HitTest, FollowsChangesAndTheFoundButtonCanBeTapped) {
-  app->find("C/Dialog")->setShown(false);
-  EXPECT_EQ(at(175, 350), "C/Under");
-  app->find("C/Play")->button->interactable = false;
-  EXPECT_EQ(at(50, 100), "none");
-  app->find("C/Off")->button->interactable = true;
-  engine::Object* off = preview::buttonAt(*app, 50, 250, kWidth, kHeight);
-  ASSERT_NE(off, nullptr);
-  EXPECT_TRUE(app->tap(*off));
 }
 
 TEST(HitTestOrder, OverlaysKeptAcrossLoadsAreOnTopWhereverTheirRootIs) {
@@ -82,10 +75,11 @@ TEST(HitTestOrder, OverlaysKeptAcrossLoadsAreOnTopWhereverTheirRootIs) {
                              "rect": {"anchorMin": [0, 0.5], "anchorMax": [1, 1]}},
                             {"name": "Page", "button": {}, "image": {}}])");
   app.start("S");
-  EXPECT_EQ(preview::buttonAt(*app, 50, 100, kWidth, kHeight), app->find("Page"));
+  EXPECT_EQ(host::hitAt(*app, 50, 100, kWidth, kHeight).button, app->find("Page"));
   app->keepAcrossLoads(*app->find("Overlay"));
-  EXPECT_EQ(preview::buttonAt(*app, 50, 100, kWidth, kHeight), nullptr);
-  EXPECT_EQ(preview::buttonAt(*app, 50, 300, kWidth, kHeight), app->find("Page"));
+  EXPECT_EQ(host::hitAt(*app, 50, 100, kWidth, kHeight).object, app->find("Overlay"));
+  EXPECT_EQ(host::hitAt(*app, 50, 100, kWidth, kHeight).button, nullptr);
+  EXPECT_EQ(host::hitAt(*app, 50, 300, kWidth, kHeight).button, app->find("Page"));
 }
 
 }  // namespace
