@@ -1,6 +1,7 @@
 #include "cli/extras_feed.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <variant>
 
 #include "host/journal.h"
 #include "host/sim_ad_sdk.h"
@@ -9,29 +10,28 @@ namespace cli {
 
 namespace {
 
-// The text of a journal detail written as a JSON string literal.
-std::string unquoted(const std::string& detail) {
-  const auto text = nlohmann::json::parse(detail, nullptr, false);
-  return text.is_string() ? text.get<std::string>() : detail;
+// A text on one line: its line feeds become spaces.
+std::string oneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
 }
 
-// An intent's pairs on one line: its escaped line feeds become spaces.
-std::string oneLine(const std::string& text) {
-  std::string line;
-  line.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-      line += ' ';
-      ++i;
-    } else {
-      line += text[i];
-    }
+// An intent's or a URI's line as the trace writes it, each value on one line.
+std::string intentLine(const host::IntentStarted& intent) {
+  std::string pairs;
+  for (const auto& [name, value] : intent.fields) {
+    if (!pairs.empty()) pairs += ' ';
+    pairs += name + "=" + host::Journal::quote(oneLine(value));
   }
-  return line;
+  return "intent " + pairs;
+}
+std::string uriLine(const host::UriOpened& uri) {
+  return "uri " + host::Journal::quote(oneLine(uri.uri));
 }
 
 template <class Lines>
-void keepLast(Lines& lines, std::size_t count) {
+void keepLast(Lines& lines, typename Lines::value_type line, std::size_t count) {
+  lines.push_back(std::move(line));
   while (lines.size() > count)
     lines.pop_front();
 }
@@ -43,15 +43,16 @@ ExtrasFeed::ExtrasFeed(World& world) : world_(world) {
   world.journal().addListener([weak](const host::JournalEntry& e) {
     const auto lines = weak.lock();
     if (!lines) return;
-    if (e.kind == "toast") {
-      lines->toasts.push_back({e.time, unquoted(e.detail)});
-      keepLast(lines->toasts, preview::kShownToasts);
-      lines->changed = true;
-    } else if (e.kind == "intent" || e.kind == "uri") {
-      lines->intents.push_back({e.time, oneLine(e.kind + " " + e.detail)});
-      keepLast(lines->intents, preview::kShownIntents);
-      lines->changed = true;
+    if (const auto* toast = std::get_if<host::ToastShown>(&e.typed)) {
+      keepLast(lines->toasts, {e.time, toast->text}, preview::kShownToasts);
+    } else if (const auto* intent = std::get_if<host::IntentStarted>(&e.typed)) {
+      keepLast(lines->intents, {e.time, intentLine(*intent)}, preview::kShownIntents);
+    } else if (const auto* uri = std::get_if<host::UriOpened>(&e.typed)) {
+      keepLast(lines->intents, {e.time, uriLine(*uri)}, preview::kShownIntents);
+    } else {
+      return;
     }
+    lines->changed = true;
   });
 }
 

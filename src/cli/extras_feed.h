@@ -9,10 +9,11 @@
 
 namespace cli {
 
-// What the simulated world shows over the app, kept from the journal as it is written: the ad on
-// screen, the toasts of the last few seconds (a toast's time on a phone) and the intents and
-// opened URIs of the last few seconds, at most the few of each that are drawn. Lines are only
-// copied when they come or go.
+// What the simulated world shows over the app: the ad on screen, as the ad network displays it
+// (a rewarded ad's countdown changes every frame), and, kept from the journal's typed entries as
+// they are written, the toasts of the last few seconds (a toast's time on a phone) and the
+// intents and opened URIs of the last few seconds, at most the few of each that are drawn. Lines
+// are only copied when they come or go.
 class ExtrasFeed {
  public:
   static constexpr double kToastSeconds = 3.5;

@@ -5,7 +5,30 @@
 namespace host {
 
 void Journal::record(std::string kind, std::string detail) {
-  entries_.push_back(JournalEntry{now(), std::move(kind), std::move(detail)});
+  add(JournalEntry{now(), std::move(kind), std::move(detail), {}});
+}
+
+void Journal::record(ToastShown toast) {
+  std::string detail = quote(toast.text);
+  add(JournalEntry{now(), "toast", std::move(detail), std::move(toast)});
+}
+
+void Journal::record(IntentStarted intent) {
+  std::string detail;
+  for (const auto& [name, value] : intent.fields) {
+    if (!detail.empty()) detail += ' ';
+    detail += name + "=" + quote(value);
+  }
+  add(JournalEntry{now(), "intent", std::move(detail), std::move(intent)});
+}
+
+void Journal::record(UriOpened uri) {
+  std::string detail = quote(uri.uri);
+  add(JournalEntry{now(), "uri", std::move(detail), std::move(uri)});
+}
+
+void Journal::add(JournalEntry entry) {
+  entries_.push_back(std::move(entry));
   for (const auto& listener : listeners_)
     listener(entries_.back());
 }

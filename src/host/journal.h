@@ -3,16 +3,34 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace host {
 
+// The typed forms of the entries that readers act on rather than print: what the phone showed
+// or started, as it was, before the trace quotes and escapes it.
+struct ToastShown {
+  std::string text;
+};
+struct IntentStarted {
+  // Name and value pairs, in the order the trace lists them.
+  std::vector<std::pair<std::string, std::string>> fields;
+};
+struct UriOpened {
+  std::string uri;
+};
+using TypedEntry = std::variant<std::monostate, ToastShown, IntentStarted, UriOpened>;
+
 // One observable output of the app: when (scenario seconds), what kind, and its details in the
-// trace's own form, e.g. {12.5, "scene", "RobloxGuide0"} or {3.0, "pref", "GDPRKEYBEN=1"}.
+// trace's own form, e.g. {12.5, "scene", "RobloxGuide0"} or {3.0, "pref", "GDPRKEYBEN=1"}; some
+// kinds carry a typed form as well.
 struct JournalEntry {
   double time = 0.0;
   std::string kind;
   std::string detail;
+  TypedEntry typed;
 };
 
 // The ordered record of everything the app sends out. Services record into it; the headless
@@ -26,6 +44,11 @@ class Journal {
   double now() const { return clock_ ? clock_() : 0.0; }
 
   void record(std::string kind, std::string detail);
+  // Typed entries, with their trace form: "toast" and the quoted text; "intent" and its fields
+  // as name="value" pairs; "uri" and the quoted URI.
+  void record(ToastShown toast);
+  void record(IntentStarted intent);
+  void record(UriOpened uri);
   const std::vector<JournalEntry>& entries() const { return entries_; }
   void addListener(std::function<void(const JournalEntry&)> listener) {
     listeners_.push_back(std::move(listener));
@@ -39,6 +62,8 @@ class Journal {
   static std::string quote(std::string_view text);
 
  private:
+  void add(JournalEntry entry);
+
   Clock clock_;
   std::vector<JournalEntry> entries_;
   std::vector<std::function<void(const JournalEntry&)>> listeners_;

@@ -302,7 +302,7 @@ JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string
       if ((method == "InstallMod" || method == "Toast") && fits(args, {Arg::String})) {
         const std::string argument = text(args[0]).value_or("");
         record("plugin", method + " " + Journal::quote(argument));
-        if (method == "Toast") record("toast", Journal::quote(argument));
+        if (method == "Toast" && journal_) journal_->record(ToastShown{argument});
         return nothing();
       }
       break;
@@ -319,11 +319,9 @@ JavaResult SimulatedAndroid::startActivity(const Intent& started) {
         "android.content.ActivityNotFoundException: Unable to find explicit activity class {" +
         *intent.componentPackage + "/" + intent.componentClass.value_or("") + "}");
   }
-  std::string detail;
+  IntentStarted entry;
   auto add = [&](const std::string& key, const std::optional<std::string>& v) {
-    if (!v) return;
-    if (!detail.empty()) detail += ' ';
-    detail += key + "=" + Journal::quote(*v);
+    if (v) entry.fields.emplace_back(key, *v);
   };
   add("action", intent.action);
   add("type", intent.type);
@@ -343,7 +341,7 @@ JavaResult SimulatedAndroid::startActivity(const Intent& started) {
   }
   if (started.chooserTarget || started.chooserTitle)
     add("chooser", started.chooserTitle.value_or(""));
-  record("intent", std::move(detail));
+  if (journal_) journal_->record(std::move(entry));
   return nothing();
 }
 
@@ -356,7 +354,7 @@ int SimulatedAndroid::utcDayOfMonth() const {
 }
 
 void SimulatedAndroid::openUrl(const std::string& uri) {
-  record("uri", Journal::quote(uri));
+  if (journal_) journal_->record(UriOpened{uri});
 }
 
 }  // namespace host

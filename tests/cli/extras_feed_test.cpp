@@ -20,19 +20,23 @@ TEST(ExtrasFeed, ToastsAndIntentsShowForAFewSecondsAndOnlyTheLastFew) {
   cli::ExtrasFeed feed(world);
   host::Journal& journal = world.journal();
 
-  journal.record("toast", "\"first\"");
-  journal.record("intent", "action=\"SEND\" text=\"a\\nb\"");
-  EXPECT_THAT(feed.current().toasts, ElementsAre("first"));
+  journal.record(host::ToastShown{"first \"one\""});
+  journal.record(host::IntentStarted{{{"action", "SEND"}, {"text", "a\nb"}}});
+  journal.record("toast", "\"only text\"");  // an entry without its typed form is not shown
+  EXPECT_THAT(feed.current().toasts, ElementsAre("first \"one\""));
   EXPECT_THAT(feed.current().intents, ElementsAre("intent action=\"SEND\" text=\"a b\""));
+  journal.record(host::UriOpened{"market://details?id=x"});
+  EXPECT_THAT(feed.current().intents,
+              ElementsAre("intent action=\"SEND\" text=\"a b\"", "uri \"market://details?id=x\""));
 
   world.wait(3.6);
   EXPECT_THAT(feed.current().toasts, IsEmpty()) << "a toast goes after its few seconds";
-  EXPECT_EQ(feed.current().intents.size(), 1u);
+  EXPECT_EQ(feed.current().intents.size(), 2u);
   world.wait(0.5);
   EXPECT_THAT(feed.current().intents, IsEmpty());
 
-  for (const char* t : {"\"1\"", "\"2\"", "\"3\"", "\"4\""})
-    journal.record("toast", t);
+  for (const char* t : {"1", "2", "3", "4"})
+    journal.record(host::ToastShown{t});
   EXPECT_THAT(feed.current().toasts, ElementsAre("2", "3", "4"));
   EXPECT_FALSE(feed.current().ad);
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include "host/journal.h"
 
 namespace {
@@ -98,6 +103,15 @@ TEST_F(AndroidFixture, ShareSendsAPlainTextIntentThroughAChooser) {
   EXPECT_EQ(intents[0].detail,
             "action=\"android.intent.action.SEND\" type=\"text/plain\" subject=\"I Like Guide\" "
             "text=\"Get \\\"it\\\"\\nnow\" chooser=\"Share your high score\"");
+  // The typed form keeps the values as the app gave them.
+  const auto* typed = std::get_if<host::IntentStarted>(&intents[0].typed);
+  ASSERT_NE(typed, nullptr);
+  using Field = std::pair<std::string, std::string>;
+  EXPECT_EQ(typed->fields, (std::vector<Field>{{"action", "android.intent.action.SEND"},
+                                               {"type", "text/plain"},
+                                               {"subject", "I Like Guide"},
+                                               {"text", "Get \"it\"\nnow"},
+                                               {"chooser", "Share your high score"}}));
 }
 
 TEST_F(AndroidFixture, SetTypeAndSetDataDropEachOtherAsOnAndroid) {
@@ -142,6 +156,9 @@ TEST_F(AndroidFixture, PluginReceivesTheActivityInstallsModsAndShowsToasts) {
   const auto toasts = journal.ofKind("toast");
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0].detail, "\"Installed!\"");
+  const auto* toast = std::get_if<host::ToastShown>(&toasts[0].typed);
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->text, "Installed!");
 }
 
 TEST_F(AndroidFixture, MissingPluginCannotBeCreated) {
@@ -214,6 +231,9 @@ TEST_F(AndroidFixture, DeviceReportsItsSettingsAndJournalsOpenedUris) {
   const auto uris = journal.ofKind("uri");
   ASSERT_EQ(uris.size(), 1u);
   EXPECT_EQ(uris[0].detail, "\"market://details?id=com.example.guide\"");
+  const auto* uri = std::get_if<host::UriOpened>(&uris[0].typed);
+  ASSERT_NE(uri, nullptr);
+  EXPECT_EQ(uri->uri, "market://details?id=com.example.guide");
 }
 
 }  // namespace
