@@ -98,9 +98,8 @@ engine::Routine ModInstaller::InstallWorldRoutine(std::string WorldWithExtention
   }
 
   const std::string target = files->dataFolder() + "/" + WorldWithExtention;
-  std::string writeError;
-  if (!files->writeAllBytes(target, *bytes, writeError)) {
-    log().error("ModInstaller: cannot write " + target + ": " + writeError);
+  if (auto written = files->writeAllBytes(target, *bytes); !written) {
+    log().error("ModInstaller: cannot write " + target + ": " + written.error().message);
     co_return;
   }
 

@@ -34,8 +34,9 @@ int injected(const AtomicWriteFaultHook& faults, AtomicWriteStep step) {
   return faults ? faults(step) : 0;
 }
 
-std::string describe(const char* what, const std::string& path, int err) {
-  return std::string(what) + " " + path + ": " + std::strerror(err);
+engine::Unexpected<engine::Error> failure(const char* what, const std::string& path, int err) {
+  return engine::Unexpected{
+      engine::Error{std::string(what) + " " + path + ": " + std::strerror(err)}};
 }
 
 }  // namespace
@@ -58,13 +59,12 @@ const char* atomicWriteStepName(AtomicWriteStep step) {
   return "unknown";
 }
 
-bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string& error, const AtomicWriteFaultHook& faults) {
-  error.clear();
+engine::Expected<void> writeFileAtomically(const std::string& path,
+                                           std::span<const std::uint8_t> bytes,
+                                           const AtomicWriteFaultHook& faults) {
   const Target target = splitPath(path);
   if (target.name.empty()) {
-    error = "cannot write " + path + ": not a file name";
-    return false;
+    return engine::Unexpected{engine::Error{"cannot write " + path + ": not a file name"}};
   }
 
   std::string temporary = target.folder + "/" + temporaryPrefix(target) + "XXXXXX";
@@ -76,17 +76,13 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   } else {
     fd = ::mkostemp(templ.data(), O_CLOEXEC);
   }
-  if (fd < 0) {
-    error = describe("cannot create a temporary file in", target.folder, errno);
-    return false;
-  }
+  if (fd < 0) return failure("cannot create a temporary file in", target.folder, errno);
   temporary.assign(templ.data());
 
   auto abandon = [&](const char* what, int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(temporary.c_str());
-    error = describe(what, path, err);
-    return false;
+    return failure(what, path, err);
   };
 
   // mkstemp makes the file private to the user (0600), as app data is; a replaced file keeps the
@@ -144,14 +140,13 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
       ::close(folder);
     }
   }
-  return true;
+  return {};
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view text, std::string& error,
-                         const AtomicWriteFaultHook& faults) {
+engine::Expected<void> writeFileAtomically(const std::string& path, std::string_view text,
+                                           const AtomicWriteFaultHook& faults) {
   return writeFileAtomically(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error,
-      faults);
+      path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), faults);
 }
 
 std::size_t removeStaleTemporaryFiles(const std::string& path) {

@@ -5,6 +5,9 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "engine/expected.h"
 
 namespace host {
 
@@ -20,14 +23,15 @@ using AtomicWriteFaultHook = std::function<int(AtomicWriteStep step)>;
 // either the old content or the new one: a temporary file in the same folder is written, flushed
 // to disk and renamed over the target, then the folder is flushed. Creates no folders.
 //
-// False, with the reason in `error`, when the new content could not be put in place; the old
-// content then stays and no temporary file is left behind. Once the rename has succeeded the new
-// content is in place: a failing folder flush after it (some file systems cannot flush folders)
-// is not reported as a failure.
-bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string& error, const AtomicWriteFaultHook& faults = {});
-bool writeFileAtomically(const std::string& path, std::string_view text, std::string& error,
-                         const AtomicWriteFaultHook& faults = {});
+// The reason, when the new content could not be put in place; the old content then stays and no
+// temporary file is left behind. Once the rename has succeeded the new content is in place: a
+// failing folder flush after it (some file systems cannot flush folders) is not reported as a
+// failure.
+engine::Expected<void> writeFileAtomically(const std::string& path,
+                                           std::span<const std::uint8_t> bytes,
+                                           const AtomicWriteFaultHook& faults = {});
+engine::Expected<void> writeFileAtomically(const std::string& path, std::string_view text,
+                                           const AtomicWriteFaultHook& faults = {});
 
 // Removes temporary files that an interrupted replacement of `path` left in its folder. Returns
 // how many were removed.

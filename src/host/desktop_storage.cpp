@@ -34,11 +34,11 @@ DesktopStorage::DesktopStorage(std::string dataFolder, std::string packedAssetsF
   }
 }
 
-bool DesktopStorage::writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                   std::string& error) {
-  if (!writeFileAtomically(path, bytes, error, faults_)) return false;
+engine::Expected<void> DesktopStorage::writeAllBytes(const std::string& path,
+                                                     const std::vector<std::uint8_t>& bytes) {
+  TRY(writeFileAtomically(path, bytes, faults_));
   if (journal_) journal_->record("file", relativeToData(path) + " " + std::to_string(bytes.size()));
-  return true;
+  return {};
 }
 
 std::string DesktopStorage::relativeToData(const std::string& path) const {

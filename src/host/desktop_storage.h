@@ -21,8 +21,8 @@ class DesktopStorage : public platform::Storage {
 
   std::string dataFolder() const override { return dataFolder_; }
   std::string packedAssetsFolder() const override { return packedAssetsFolder_; }
-  bool writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                     std::string& error) override;
+  engine::Expected<void> writeAllBytes(const std::string& path,
+                                       const std::vector<std::uint8_t>& bytes) override;
 
   void setFaultHook(AtomicWriteFaultHook faults) { faults_ = std::move(faults); }
 

@@ -189,7 +189,9 @@ void FilePreferences::writeFile(const std::string& text, const AtomicWriteFaultH
   std::string error;
   bool written = false;
   try {
-    written = writeFileAtomically(path_, text, error, faults);
+    auto result = writeFileAtomically(path_, text, faults);
+    written = result.hasValue();
+    if (!written) error = std::move(result).error().message;
   } catch (const std::exception& e) {
     error = e.what();
   }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/expected.h"
+
 namespace platform {
 
 // The app's folders and file writes.
@@ -15,9 +17,9 @@ class Storage {
   // The folder (or URL prefix) of the app's packed assets, as the asset read expects it.
   virtual std::string packedAssetsFolder() const = 0;
   // Writes `bytes` to `path`, creating the file or replacing its content atomically. Creates no
-  // folders. False, with the reason in `error`, when it fails; the old content then stays.
-  virtual bool writeAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                             std::string& error) = 0;
+  // folders. When it fails, the reason; the old content then stays.
+  virtual engine::Expected<void> writeAllBytes(const std::string& path,
+                                               const std::vector<std::uint8_t>& bytes) = 0;
 };
 
 }  // namespace platform

@@ -259,9 +259,9 @@ TEST_P(AssetLocation, JoinsThePackedAssetsFolderAndTheName) {
     std::string folder;
     std::string dataFolder() const override { return "/data"; }
     std::string packedAssetsFolder() const override { return folder; }
-    bool writeAllBytes(const std::string&, const std::vector<std::uint8_t>&,
-                       std::string&) override {
-      return false;
+    engine::Expected<void> writeAllBytes(const std::string&,
+                                         const std::vector<std::uint8_t>&) override {
+      return engine::Unexpected{engine::Error{"not written"}};
     }
   } storage;
   storage.folder = GetParam().folder;

@@ -1,5 +1,6 @@
 #include "host/atomic_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,21 +15,24 @@ using host::AtomicWriteStep;
 using host::writeFileAtomically;
 using hosttest::TempFolder;
 
+// The reason a write failed, or "" when it succeeded.
+std::string failure(const engine::Expected<void>& written) {
+  return written ? std::string() : written.error().message;
+}
+
 TEST(AtomicFile, CreatesAndReplacesWithoutLeavingTemporaries) {
   TempFolder folder;
-  std::string error;
-  ASSERT_TRUE(writeFileAtomically(folder.file("a.txt"), std::string_view("first"), error)) << error;
+  EXPECT_EQ(failure(writeFileAtomically(folder.file("a.txt"), std::string_view("first"))), "");
   EXPECT_EQ(folder.read("a.txt"), "first");
-  ASSERT_TRUE(writeFileAtomically(folder.file("a.txt"), std::string_view(""), error)) << error;
+  EXPECT_EQ(failure(writeFileAtomically(folder.file("a.txt"), std::string_view(""))), "");
   EXPECT_EQ(folder.read("a.txt"), "");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"a.txt"});
 }
 
 TEST(AtomicFile, MissingFolderIsAnErrorAndCreatesNothing) {
   TempFolder folder;
-  std::string error;
-  EXPECT_FALSE(writeFileAtomically(folder.file("no/such/a.txt"), std::string_view("x"), error));
-  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  EXPECT_THAT(failure(writeFileAtomically(folder.file("no/such/a.txt"), std::string_view("x"))),
+              testing::HasSubstr("No such file or directory"));
   EXPECT_TRUE(folder.names().empty());
 }
 
@@ -36,8 +40,7 @@ TEST(AtomicFile, ReplacedFileKeepsItsPermissions) {
   TempFolder folder;
   folder.write("a.txt", "old");
   ::chmod(folder.file("a.txt").c_str(), 0640);
-  std::string error;
-  ASSERT_TRUE(writeFileAtomically(folder.file("a.txt"), std::string_view("new"), error));
+  ASSERT_EQ(failure(writeFileAtomically(folder.file("a.txt"), std::string_view("new"))), "");
   struct stat st {};
   ASSERT_EQ(::stat(folder.file("a.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -53,11 +56,12 @@ TEST(AtomicFile, FailingAnyStepKeepsOldContentUntilTheRename) {
   std::vector<AtomicWriteStep> steps;
   {
     folder.write("prefs.json", "old");
-    std::string error;
-    ASSERT_TRUE(writeFileAtomically(target, next, error, [&](AtomicWriteStep s) {
-      steps.push_back(s);
-      return 0;
-    }));
+    ASSERT_EQ(failure(writeFileAtomically(target, next,
+                                          [&](AtomicWriteStep s) {
+                                            steps.push_back(s);
+                                            return 0;
+                                          })),
+              "");
   }
   ASSERT_GE(steps.size(), 6u);
 
@@ -66,15 +70,13 @@ TEST(AtomicFile, FailingAnyStepKeepsOldContentUntilTheRename) {
                  std::to_string(failing));
     folder.write("prefs.json", "old");
     std::size_t call = 0;
-    std::string error;
-    const bool ok = writeFileAtomically(
-        target, next, error, [&](AtomicWriteStep) { return call++ == failing ? EIO : 0; });
+    const std::string error = failure(writeFileAtomically(
+        target, next, [&](AtomicWriteStep) { return call++ == failing ? EIO : 0; }));
     if (steps[failing] == AtomicWriteStep::SyncFolder) {
-      EXPECT_TRUE(ok);
+      EXPECT_EQ(error, "");
       EXPECT_EQ(folder.read("prefs.json"), next);
     } else {
-      EXPECT_FALSE(ok);
-      EXPECT_NE(error.find("Input/output error"), std::string::npos) << error;
+      EXPECT_THAT(error, testing::HasSubstr("Input/output error"));
       EXPECT_EQ(folder.read("prefs.json"), "old");
     }
     EXPECT_EQ(folder.names(), std::vector<std::string>{"prefs.json"});
@@ -84,14 +86,13 @@ TEST(AtomicFile, FailingAnyStepKeepsOldContentUntilTheRename) {
 TEST(AtomicFile, InterruptedWriteIsRetried) {
   TempFolder folder;
   int interruptions = 3;
-  std::string error;
-  ASSERT_TRUE(writeFileAtomically(folder.file("a.txt"), std::string_view("whole"), error,
-                                  [&](AtomicWriteStep s) {
-                                    return s == AtomicWriteStep::Write && interruptions-- > 0
-                                               ? EINTR
-                                               : 0;
-                                  }))
-      << error;
+  ASSERT_EQ(failure(writeFileAtomically(folder.file("a.txt"), std::string_view("whole"),
+                                        [&](AtomicWriteStep s) {
+                                          return s == AtomicWriteStep::Write && interruptions-- > 0
+                                                     ? EINTR
+                                                     : 0;
+                                        })),
+            "");
   EXPECT_EQ(folder.read("a.txt"), "whole");
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,6 +15,11 @@ std::vector<std::uint8_t> bytes(std::string_view text) {
   return {text.begin(), text.end()};
 }
 
+// The reason a write failed, or "" when it succeeded.
+std::string failure(const engine::Expected<void>& written) {
+  return written ? std::string() : written.error().message;
+}
+
 struct StorageFixture : ::testing::Test {
   TempFolder data;
   host::Journal journal;
@@ -26,12 +32,12 @@ TEST_F(StorageFixture, FoldersHaveNoTrailingSlash) {
 }
 
 TEST_F(StorageFixture, WritesCreateAndReplaceFilesAndAreJournalled) {
-  std::string error;
-  ASSERT_TRUE(storage.writeAllBytes(data.file("world.mod"), bytes("first"), error)) << error;
-  ASSERT_TRUE(storage.writeAllBytes(data.file("world.mod"), bytes(std::string("\0\1", 2)), error));
+  ASSERT_EQ(failure(storage.writeAllBytes(data.file("world.mod"), bytes("first"))), "");
+  ASSERT_EQ(failure(storage.writeAllBytes(data.file("world.mod"), bytes(std::string("\0\1", 2)))),
+            "");
   EXPECT_EQ(data.read("world.mod"), std::string("\0\1", 2));
   std::filesystem::create_directory(data.file("mods"));
-  ASSERT_TRUE(storage.writeAllBytes(data.file("mods/empty.mod"), {}, error));
+  ASSERT_EQ(failure(storage.writeAllBytes(data.file("mods/empty.mod"), {})), "");
   EXPECT_EQ(data.read("mods/empty.mod"), "");
 
   const auto files = journal.ofKind("file");
@@ -42,20 +48,18 @@ TEST_F(StorageFixture, WritesCreateAndReplaceFilesAndAreJournalled) {
 }
 
 TEST_F(StorageFixture, MissingFolderFailsAndIsNotJournalled) {
-  std::string error;
-  EXPECT_FALSE(storage.writeAllBytes(data.file("mods/world.mod"), bytes("x"), error));
-  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  EXPECT_THAT(failure(storage.writeAllBytes(data.file("mods/world.mod"), bytes("x"))),
+              testing::HasSubstr("No such file or directory"));
   EXPECT_FALSE(data.exists("mods"));
   EXPECT_TRUE(journal.ofKind("file").empty());
 }
 
 TEST_F(StorageFixture, FailedWriteKeepsTheOldContent) {
-  std::string error;
-  ASSERT_TRUE(storage.writeAllBytes(data.file("world.mod"), bytes("old"), error));
+  ASSERT_EQ(failure(storage.writeAllBytes(data.file("world.mod"), bytes("old"))), "");
   storage.setFaultHook(
       [](host::AtomicWriteStep s) { return s == host::AtomicWriteStep::Write ? ENOSPC : 0; });
-  EXPECT_FALSE(storage.writeAllBytes(data.file("world.mod"), bytes("new content"), error));
-  EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+  EXPECT_THAT(failure(storage.writeAllBytes(data.file("world.mod"), bytes("new content"))),
+              testing::HasSubstr("No space left"));
   EXPECT_EQ(data.read("world.mod"), "old");
   EXPECT_EQ(data.names(), std::vector<std::string>{"world.mod"});
 }
