@@ -98,8 +98,8 @@ void RobloxFinal::YesRunRoblox() {
     log().error("RobloxFinal: no Java bridge");
     return;
   }
-  if (auto error = launchRobloxPlace(*bridge, app::atad_gm::Rx_di); !error.empty())
-    log().error("RobloxFinal: launch failed: " + error);
+  if (auto launched = launchRobloxPlace(*bridge, app::atad_gm::Rx_di); !launched)
+    log().error("RobloxFinal: launch failed: " + launched.error().message);
 }
 
 void RobloxFinal::RateYes() {

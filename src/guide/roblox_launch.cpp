@@ -6,49 +6,45 @@ namespace guide {
 
 namespace {
 
-// The object a step needs, or the reason there is none.
-std::string needObject(const platform::JavaResult& result, const char* step,
-                       platform::JavaObjectRef& out) {
-  if (!result.ok()) return std::string(step) + ": " + result.error;
-  out = result.object();
-  if (!out) return std::string(step) + ": no object";
-  return {};
+engine::Unexpected<engine::Error> stepFailed(const char* step, const std::string& why) {
+  return engine::Unexpected{engine::Error{std::string(step) + ": " + why}};
 }
 
-std::string needOk(const platform::JavaResult& result, const char* step) {
-  return result.ok() ? std::string() : std::string(step) + ": " + result.error;
+// The object a step gives, or the reason there is none.
+engine::Expected<platform::JavaObjectRef> needObject(const platform::JavaResult& result,
+                                                     const char* step) {
+  if (!result.ok()) return stepFailed(step, result.error);
+  if (!result.object()) return stepFailed(step, "no object");
+  return result.object();
+}
+
+engine::Expected<void> needOk(const platform::JavaResult& result, const char* step) {
+  if (!result.ok()) return stepFailed(step, result.error);
+  return {};
 }
 
 }  // namespace
 
-std::string launchRobloxPlace(platform::JavaBridge& bridge, std::string_view placeId) {
+engine::Expected<void> launchRobloxPlace(platform::JavaBridge& bridge, std::string_view placeId) {
   const std::string link = std::string(kPlaceLinkPrefix) + std::string(placeId);
   const std::string package(kRobloxPackage);
 
-  platform::JavaObjectRef activity, packageManager, uri, intent;
-  if (auto e = needObject(bridge.currentActivity(), "currentActivity", activity); !e.empty())
-    return e;
-  if (auto e = needObject(bridge.call(activity, "getPackageManager", {}), "getPackageManager",
-                          packageManager);
-      !e.empty())
-    return e;
-  if (auto e = needObject(bridge.callStatic("android.net.Uri", "parse", {link}), "Uri.parse", uri);
-      !e.empty())
-    return e;
+  const auto activity = TRY(needObject(bridge.currentActivity(), "currentActivity"));
+  const auto packageManager =
+      TRY(needObject(bridge.call(activity, "getPackageManager", {}), "getPackageManager"));
+  const auto uri =
+      TRY(needObject(bridge.callStatic("android.net.Uri", "parse", {link}), "Uri.parse"));
   const auto launchIntent = bridge.call(packageManager, "getLaunchIntentForPackage", {package});
-  if (launchIntent.ok() && !launchIntent.object()) return package + " is not installed";
-  if (auto e = needObject(launchIntent, "getLaunchIntentForPackage", intent); !e.empty()) return e;
+  if (launchIntent.ok() && !launchIntent.object()) {
+    return engine::Unexpected{engine::Error{package + " is not installed"}};
+  }
+  const auto intent = TRY(needObject(launchIntent, "getLaunchIntentForPackage"));
 
-  if (auto e =
-          needOk(bridge.call(intent, "setClassName", {package, std::string(kRobloxLaunchActivity)}),
-                 "setClassName");
-      !e.empty())
-    return e;
-  if (auto e = needOk(bridge.call(intent, "setAction", {std::string("android.intent.action.VIEW")}),
-                      "setAction");
-      !e.empty())
-    return e;
-  if (auto e = needOk(bridge.call(intent, "setData", {uri}), "setData"); !e.empty()) return e;
+  TRY(needOk(bridge.call(intent, "setClassName", {package, std::string(kRobloxLaunchActivity)}),
+             "setClassName"));
+  TRY(needOk(bridge.call(intent, "setAction", {std::string("android.intent.action.VIEW")}),
+             "setAction"));
+  TRY(needOk(bridge.call(intent, "setData", {uri}), "setData"));
   return needOk(bridge.call(activity, "startActivity", {intent}), "startActivity");
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/expected.h"
+
 namespace platform {
 class JavaBridge;
 }
@@ -18,7 +20,7 @@ inline constexpr std::string_view kPlaceLinkPrefix = "robloxmobile://placeID=";
 // Starts the Roblox client on the place through the Java bridge: the client's launch intent,
 // addressed to its protocol activity, with the VIEW action and the place link as its data. The
 // calls are made one by one and the first that fails (or gives no object where one is needed)
-// ends the launch; nothing is started then. Answers an error text, empty on success.
-std::string launchRobloxPlace(platform::JavaBridge& bridge, std::string_view placeId);
+// ends the launch; nothing is started then, and the error names that step.
+engine::Expected<void> launchRobloxPlace(platform::JavaBridge& bridge, std::string_view placeId);
 
 }  // namespace guide

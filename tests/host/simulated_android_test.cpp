@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "guide/roblox_launch.h"
 #include "host/journal.h"
 
 namespace {
@@ -36,25 +37,10 @@ struct AndroidFixture : ::testing::Test {
     return s ? *s : "";
   }
 
-  // The game launch as the final screen makes it; the first failing step's error, or "".
+  // The game launch the final screen makes; the first failing step's error, or "".
   std::string launch(const std::string& place) {
-    auto activity = bridge->currentActivity();
-    if (!activity.ok()) return activity.error;
-    auto pm = bridge->call(activity.object(), "getPackageManager", {});
-    if (!pm.ok()) return pm.error;
-    auto uri = bridge->callStatic("android.net.Uri", "parse", {"robloxmobile://placeID=" + place});
-    if (!uri.ok()) return uri.error;
-    auto intent = bridge->call(pm.object(), "getLaunchIntentForPackage", {"com.roblox.client"});
-    if (!intent.ok()) return intent.error;
-    for (const auto& [method, args] : std::vector<std::pair<std::string, JavaArgs>>{
-             {"setClassName", {"com.roblox.client", "com.roblox.client.ActivityProtocolLaunch"}},
-             {"setAction", {"android.intent.action.VIEW"}},
-             {"setData", {uri.object()}}}) {
-      auto r = bridge->call(intent.object(), method, args);
-      if (!r.ok()) return r.error;
-    }
-    auto started = bridge->call(activity.object(), "startActivity", {intent.object()});
-    return started.error;
+    const auto launched = guide::launchRobloxPlace(*bridge, place);
+    return launched ? std::string() : launched.error().message;
   }
 };
 
@@ -74,8 +60,7 @@ TEST_F(AndroidFixture, GameLaunchWithoutTheClientStopsAtTheMissingIntent) {
   auto intent = bridge->call(object(pm), "getLaunchIntentForPackage", {"com.roblox.client"});
   EXPECT_TRUE(intent.ok());
   EXPECT_EQ(intent.object(), nullptr);
-  const std::string error = launch("1");
-  EXPECT_NE(error.find("NullPointerException"), std::string::npos) << error;
+  EXPECT_EQ(launch("1"), "com.roblox.client is not installed");
   EXPECT_TRUE(journal.ofKind("intent").empty());
 }
 
