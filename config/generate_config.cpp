@@ -69,13 +69,13 @@ int main(int argc, char** argv) {
     if (auto key = readFile(argv[3])) sdkKey = trimmed(*key);
   }
 
-  const auto result = config::readSettings(*text, settingsPath, sdkKey);
-  if (!result.settings) {
-    for (const auto& error : result.errors)
+  const auto settings = config::readSettings(*text, settingsPath, sdkKey);
+  if (!settings) {
+    for (const auto& error : settings.error())
       std::cerr << error << "\n";
     return 1;
   }
-  if (!writeIfChanged(outputPath, config::generateSource(*result.settings))) {
+  if (!writeIfChanged(outputPath, config::generateSource(*settings))) {
     std::cerr << outputPath.string() << ": cannot be written\n";
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace config {
 
@@ -102,7 +103,7 @@ class Reader {
  public:
   Reader(const toml::table& root, std::string_view fileName) : root_(root), file_(fileName) {}
 
-  std::vector<std::string> errors;
+  engine::Errors errors;
 
   void fail(std::string_view key, const std::string& what) {
     errors.push_back(file_ + ": " + std::string(key) + ": " + what);
@@ -220,8 +221,7 @@ void checkDistinct(Reader& r, const std::array<std::string, 6>& inter,
 }
 
 // Checks the SDK key's form; `where` names its source. The key itself is never quoted.
-void checkSdkKey(std::vector<std::string>& errors, const std::string& where,
-                 const std::string& key) {
+void checkSdkKey(engine::Errors& errors, const std::string& where, const std::string& key) {
   if (key.size() != 86) {
     errors.push_back(where + ": must be 86 characters (letters, digits, '-' and '_'); it has " +
                      std::to_string(key.size()));
@@ -236,9 +236,9 @@ void checkSdkKey(std::vector<std::string>& errors, const std::string& where,
 
 }  // namespace
 
-SettingsResult readSettings(std::string_view text, std::string_view fileName,
-                            const std::optional<std::string>& sdkKeyOverride) {
-  SettingsResult result;
+engine::Expected<AppSettings, engine::Errors> readSettings(
+    std::string_view text, std::string_view fileName,
+    const std::optional<std::string>& sdkKeyOverride) {
   toml::table root;
   try {
     root = toml::parse(text, fileName);
@@ -246,8 +246,7 @@ SettingsResult readSettings(std::string_view text, std::string_view fileName,
     std::ostringstream line;
     line << fileName << ":" << e.source().begin.line << ":" << e.source().begin.column
          << ": not valid TOML: " << e.description();
-    result.errors.push_back(line.str());
-    return result;
+    return engine::Unexpected{engine::Errors{line.str()}};
   }
 
   Reader r(root, fileName);
@@ -334,9 +333,8 @@ SettingsResult readSettings(std::string_view text, std::string_view fileName,
   }
   r.rejectUnknownKeys();
 
-  result.errors = std::move(r.errors);
-  if (result.errors.empty()) result.settings = std::move(s);
-  return result;
+  if (!r.errors.empty()) return engine::Unexpected{std::move(r.errors)};
+  return s;
 }
 
 namespace {

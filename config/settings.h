@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "engine/expected.h"
 
 namespace config {
 
@@ -23,20 +24,16 @@ struct AppSettings {
   std::string productName;
 };
 
-// Settings, or every problem found, each line naming the file (or the environment variable), the
-// key and what is wrong. A message never quotes the SDK key.
-struct SettingsResult {
-  std::optional<AppSettings> settings;
-  std::vector<std::string> errors;
-};
-
 // The environment variable through which a deployment supplies its real SDK key.
 inline constexpr std::string_view kSdkKeyVariable = "COMPANION_AD_SDK_KEY";
 
 // Parses and checks the TOML text of the settings file named `fileName`. A non-empty
 // `sdkKeyOverride` (from kSdkKeyVariable) replaces the file's SDK key and is checked in its place.
-SettingsResult readSettings(std::string_view text, std::string_view fileName,
-                            const std::optional<std::string>& sdkKeyOverride = std::nullopt);
+// Answers the settings, or every problem found, each line naming the file (or the environment
+// variable), the key and what is wrong. A message never quotes the SDK key.
+engine::Expected<AppSettings, engine::Errors> readSettings(
+    std::string_view text, std::string_view fileName,
+    const std::optional<std::string>& sdkKeyOverride = std::nullopt);
 
 // The C++ source that defines the static fields of app::atad_gm from checked settings.
 std::string generateSource(const AppSettings& settings);

@@ -10,7 +10,7 @@
 
 #include "app/atad_gm.h"
 
-namespace adstest {
+namespace configtest {
 namespace {
 
 const char* kGood = R"(
@@ -71,11 +71,11 @@ std::string units(const std::string& first, const std::string& rest = "") {
 }
 
 TEST(Settings, GoodSettingsReadCleanAndGenerateTheRecord) {
-  const auto result = config::readSettings(kGood, "config/app.toml");
-  ASSERT_TRUE(result.settings) << (result.errors.empty() ? "" : result.errors[0]);
-  EXPECT_EQ(result.settings->placeId, "8251937406");
-  EXPECT_EQ(result.settings->rewardedUnits[5], "50b98c7b2aa6a119");
-  const std::string source = config::generateSource(*result.settings);
+  const auto settings = config::readSettings(kGood, "config/app.toml");
+  ASSERT_TRUE(settings) << settings.error()[0];
+  EXPECT_EQ(settings->placeId, "8251937406");
+  EXPECT_EQ(settings->rewardedUnits[5], "50b98c7b2aa6a119");
+  const std::string source = config::generateSource(*settings);
   EXPECT_NE(source.find("atad_gm::Rx_di = \"8251937406\";"), std::string::npos);
   EXPECT_NE(source.find("atad_gm::OsigID = \"\";"), std::string::npos);
 }
@@ -145,13 +145,14 @@ TEST(Settings, BadValuesAreReportedWithFileKeyAndReason) {
   };
   for (const auto& c : cases) {
     const auto result = config::readSettings(c.text, "config/app.toml");
-    EXPECT_FALSE(result.settings) << c.error;
+    ASSERT_FALSE(result) << c.error;
+    const engine::Errors& errors = result.error();
     bool found = false;
-    for (const auto& e : result.errors)
+    for (const auto& e : errors)
       found = found || e.find(c.error) != std::string::npos;
     EXPECT_TRUE(found) << "expected \"" << c.error << "\" among:\n"
-                       << (result.errors.empty() ? "(none)" : result.errors[0]);
-    for (const auto& e : result.errors)
+                       << (errors.empty() ? "(none)" : errors[0]);
+    for (const auto& e : errors)
       EXPECT_EQ(e.find(kKey.substr(1, 40)), std::string::npos);
   }
 }
@@ -159,24 +160,24 @@ TEST(Settings, BadValuesAreReportedWithFileKeyAndReason) {
 TEST(Settings, TheEnvironmentsKeyReplacesTheFilesAndIsCheckedWithoutBeingQuoted) {
   const std::string real(86, 'k');
   const auto replaced = config::readSettings(kGood, "config/app.toml", real);
-  ASSERT_TRUE(replaced.settings);
-  EXPECT_EQ(replaced.settings->adSdkKey, real);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->adSdkKey, real);
 
   const auto empty = config::readSettings(kGood, "config/app.toml", std::string());
-  ASSERT_TRUE(empty.settings);
-  EXPECT_EQ(empty.settings->adSdkKey, kKey) << "an empty override keeps the file's key";
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->adSdkKey, kKey) << "an empty override keeps the file's key";
 
   const std::string bad = "sEcReT-but-short";
   const auto rejected = config::readSettings(kGood, "config/app.toml", bad);
-  ASSERT_FALSE(rejected.settings);
-  ASSERT_EQ(rejected.errors.size(), 1u);
-  EXPECT_EQ(rejected.errors[0],
+  ASSERT_FALSE(rejected);
+  ASSERT_EQ(rejected.error().size(), 1u);
+  EXPECT_EQ(rejected.error()[0],
             "COMPANION_AD_SDK_KEY (environment): must be 86 characters (letters, digits, '-' and "
             "'_'); it has 16");
 }
 
 TEST(Settings, GeneratedTextsAreEscaped) {
-  auto settings = *config::readSettings(kGood, "config/app.toml").settings;
+  auto settings = config::readSettings(kGood, "config/app.toml").value();
   settings.productName = "Quote \" back\\slash \xc3\xa9 ?";
   const std::string source = config::generateSource(settings);
   EXPECT_NE(source.find(R"("Quote \042 back\134slash \303\251 \077")"), std::string::npos);
@@ -188,9 +189,9 @@ TEST(Settings, TheCompiledRecordHoldsTheCommittedSettings) {
   std::ifstream in(std::string(root) + "/config/app.toml");
   std::stringstream text;
   text << in.rdbuf();
-  const auto result = config::readSettings(text.str(), "config/app.toml");
-  ASSERT_TRUE(result.settings) << (result.errors.empty() ? "" : result.errors[0]);
-  const config::AppSettings& s = *result.settings;
+  const auto settings = config::readSettings(text.str(), "config/app.toml");
+  ASSERT_TRUE(settings) << settings.error()[0];
+  const config::AppSettings& s = *settings;
   using app::atad_gm;
   EXPECT_EQ(atad_gm::Rx_g_name, s.gameName);
   EXPECT_EQ(atad_gm::Rx_di, s.placeId);
@@ -209,4 +210,4 @@ TEST(Settings, TheCompiledRecordHoldsTheCommittedSettings) {
 }
 
 }  // namespace
-}  // namespace adstest
+}  // namespace configtest
