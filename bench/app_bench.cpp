@@ -19,8 +19,11 @@ void TenMinutesOnTheGuide(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     cli::World world(defaultApp());
-    std::string error;
-    world.start(error);
+    if (!world.start()) {
+      state.SkipWithError("the app did not start");
+      state.ResumeTiming();
+      break;
+    }
     world.wait(5);
     state.ResumeTiming();
     world.wait(600);
@@ -32,8 +35,10 @@ BENCHMARK(TenMinutesOnTheGuide)->Unit(benchmark::kMillisecond);
 // Rendering one phone screen offscreen, and rendering it and writing the PNG.
 void Screenshot(benchmark::State& state) {
   cli::World world(defaultApp());
-  std::string error;
-  world.start(error);
+  if (!world.start()) {
+    state.SkipWithError("the app did not start");
+    return;
+  }
   world.wait(6);
   preview::Screenshotter shooter(COMPANION_CONTENT_DIR, 1080, 2340);
   const auto file = std::filesystem::temp_directory_path() / "companion-bench-shot.png";

@@ -52,21 +52,26 @@ int runCommand(const RunOptions& options) {
     std::cerr << "companion: cannot read " << options.script << "\n";
     return 2;
   }
-  const Script script = parseScript(text);
+  const auto script = parseScript(text);
   if (!usableDataFolder(options.data)) return 2;
+  if (!script) {
+    for (const auto& error : script.error())
+      std::cerr << error << "\n";
+    return 2;
+  }
   try {
     World world(worldOptions(options.content, options.data, options.editor));
     Runner runner(world, std::cout, std::cerr);
     std::unique_ptr<Shots> shots;
     if (!options.shots.empty()) {
-      std::string error;
-      shots = installShots(runner, options.shots, error);
-      if (!shots) {
-        std::cerr << "companion: " << error << "\n";
+      auto installed = installShots(runner, options.shots);
+      if (!installed) {
+        std::cerr << "companion: " << installed.error().message << "\n";
         return 2;
       }
+      shots = std::move(installed).value();
     }
-    const int code = runner.run(script);
+    const int code = runner.run(*script);
     if (shots) shots->finish();
     return code;
   } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/expected.h"
+
 namespace cli {
 
 struct RunOptions {
@@ -37,9 +39,9 @@ class Shots {
   virtual void finish() = 0;
 };
 
-// Makes the runner write a PNG into `folder` per `shot NAME` and per scene change. Null, with the
-// reason, when screenshots cannot be made (no renderer in this build, or a bad folder).
-std::unique_ptr<Shots> installShots(Runner& runner, const std::string& folder, std::string& error);
+// Makes the runner write a PNG into `folder` per `shot NAME` and per scene change. The reason
+// when screenshots cannot be made (no renderer in this build, or a bad folder).
+engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std::string& folder);
 int previewCommand(const PreviewOptions& options);
 
 }  // namespace cli

@@ -63,13 +63,10 @@ class BackgroundShots : public Shots {
   std::shared_ptr<preview::ShotWriter> writer = std::make_shared<preview::ShotWriter>();
 };
 
-std::unique_ptr<Shots> installShots(Runner& runner, const std::string& folder, std::string& error) {
+engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    error = "cannot make " + folder + ": " + ec.message();
-    return nullptr;
-  }
+  if (ec) return engine::Unexpected{engine::Error{"cannot make " + folder + ": " + ec.message()}};
   auto shots = std::make_unique<BackgroundShots>();
   std::shared_ptr<preview::ShotWriter> writer = shots->writer;
   auto count = std::make_shared<int>(0);
@@ -93,7 +90,7 @@ std::unique_ptr<Shots> installShots(Runner& runner, const std::string& folder, s
         writer->write(shooter->render(*runtime, feed->current()), file);
         world.journal().record("shot", file.string());
       });
-  return shots;
+  return std::unique_ptr<Shots>(std::move(shots));
 }
 
 int previewCommand(const PreviewOptions& options) {
@@ -107,14 +104,15 @@ int previewCommand(const PreviewOptions& options) {
       std::ifstream in(options.script);
       std::stringstream text;
       text << in.rdbuf();
-      const Script script = parseScript(text.str());
-      for (const auto& e : script.errors) {
-        std::cerr << options.script << ": line " << e.line << ": " << e.message << "\n";
+      const auto script = parseScript(text.str());
+      if (!script) {
+        for (const auto& error : script.error())
+          std::cerr << options.script << ": " << error << "\n";
+        return 2;
       }
-      if (!script.errors.empty()) return 2;
       // Only the world's settings are taken from the script; the user does the rest.
       Script settings;
-      for (const auto& c : script.commands) {
+      for (const auto& c : script->commands) {
         if (isSetting(c.verb)) settings.commands.push_back(c);
       }
       std::ostringstream ignored;
@@ -122,9 +120,8 @@ int previewCommand(const PreviewOptions& options) {
     }
     world.journal().addListener(
         [](const host::JournalEntry& e) { std::cout << host::Journal::format(e) << "\n"; });
-    std::string error;
-    if (!world.start(error)) {
-      std::cerr << "companion: " << error << "\n";
+    if (auto started = world.start(); !started) {
+      std::cerr << "companion: " << started.error().message << "\n";
       return 1;
     }
     preview::WindowOptions window;
@@ -141,9 +138,9 @@ int previewCommand(const PreviewOptions& options) {
 
 #else
 
-std::unique_ptr<Shots> installShots(Runner&, const std::string&, std::string& error) {
-  error = "this build has no renderer (COMPANION_BUILD_PREVIEW is OFF)";
-  return nullptr;
+engine::Expected<std::unique_ptr<Shots>> installShots(Runner&, const std::string&) {
+  return engine::Unexpected{
+      engine::Error{"this build has no renderer (COMPANION_BUILD_PREVIEW is OFF)"}};
 }
 
 int previewCommand(const PreviewOptions&) {

@@ -11,7 +11,7 @@
 namespace cli {
 
 // Runs a scenario script against a simulated world, writing the trace to `out` as it happens.
-// Answers the process exit code: 0 when the run completed, 2 on a script error (its message,
+// Answers the process exit code: 0 when the run completed, 2 when a command failed (its message,
 // with the line number, goes to `errors`).
 class Runner {
  public:
@@ -38,9 +38,6 @@ class Runner {
   std::string sceneToShoot_;
   std::uint64_t sceneFrame_ = 0;
 };
-
-// Whether the verb is a setting of the simulated world rather than an action.
-bool isSetting(const std::string& verb);
 
 // The scenario run when no script is given: the app's typical road, from the first start
 // through consent, the tips, the final screen and a rewarded ad to the game's launch.

@@ -14,8 +14,8 @@ struct Token {
   bool quoted = false;
 };
 
-// Splits a line into words and quoted texts; the comment is dropped. Empty on a bad quote.
-std::optional<std::vector<Token>> tokenize(std::string_view line, std::string& error) {
+// Splits a line into words and quoted texts; the comment is dropped.
+engine::Expected<std::vector<Token>> tokenize(std::string_view line) {
   std::vector<Token> tokens;
   std::size_t i = 0;
   while (i < line.size()) {
@@ -41,10 +41,7 @@ std::optional<std::vector<Token>> tokenize(std::string_view line, std::string& e
           t.text += d;
         }
       }
-      if (!closed) {
-        error = "a text in quotes is not closed";
-        return std::nullopt;
-      }
+      if (!closed) return engine::Unexpected{engine::Error{"a text in quotes is not closed"}};
       tokens.push_back(std::move(t));
     } else {
       Token t;
@@ -61,8 +58,10 @@ std::optional<std::vector<Token>> tokenize(std::string_view line, std::string& e
 // Seconds of app time, up to a million (eleven days): enough for any scenario, and a count of
 // frames that cannot overflow.
 constexpr double kLongestWait = 1e6;
+// The largest screen side, in pixels.
+constexpr int kLargestScreen = 100000;
 
-bool isNumber(const std::string& s, double limit = kLongestWait) {
+bool isNumber(const std::string& s, double limit) {
   if (s.empty()) return false;
   std::istringstream in(s);
   double d = 0;
@@ -70,84 +69,171 @@ bool isNumber(const std::string& s, double limit = kLongestWait) {
   return in && in.peek() == EOF && d >= 0 && d <= limit;
 }
 
-bool isInteger(const std::string& s, int low = std::numeric_limits<int>::min(),
-               int high = std::numeric_limits<int>::max()) {
+bool isInteger(const std::string& s, int low, int high) {
   int v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && end == s.data() + s.size() && v >= low && v <= high;
 }
 
-// Checks the arguments of one verb; answers what is wrong, or empty.
-std::string check(const std::string& verb, const std::vector<Token>& a) {
-  const auto n = a.size();
-  auto word = [&](std::size_t i, std::initializer_list<const char*> options) {
-    if (i >= n || a[i].quoted) return false;
-    for (const char* o : options) {
-      if (a[i].text == o) return true;
+// The arguments of one command, as the verbs' checks read them.
+class Args {
+ public:
+  explicit Args(const std::vector<Token>& tokens) : tokens_(tokens) {}
+
+  std::size_t size() const { return tokens_.size(); }
+  bool quoted(std::size_t i) const { return i < size() && tokens_[i].quoted; }
+  // Whether argument i is one of the keywords; a quoted text never is.
+  bool word(std::size_t i, std::initializer_list<std::string_view> keywords) const {
+    if (i >= size() || tokens_[i].quoted) return false;
+    for (auto keyword : keywords) {
+      if (tokens_[i].text == keyword) return true;
     }
     return false;
-  };
-  if (verb == "network") {
-    return n == 1 && word(0, {"online", "offline"}) ? "" : "usage: network online|offline";
   }
-  if (verb == "time-service") {
-    return n == 1 && (a[0].quoted || word(0, {"fail", "cut-short"}))
-               ? ""
-               : "usage: time-service \"TEXT\"|fail|cut-short";
+  bool number(std::size_t i, double limit = kLongestWait) const {
+    return i < size() && isNumber(tokens_[i].text, limit);
   }
-  if (verb == "probe") {
-    if (n == 1 && word(0, {"ok", "fail", "cut-short"})) return "";
-    if (n == 2 && word(0, {"status"}) && isInteger(a[1].text)) return "";
-    return "usage: probe ok|fail|cut-short|status N";
+  bool integer(std::size_t i, int low = std::numeric_limits<int>::min(),
+               int high = std::numeric_limits<int>::max()) const {
+    return i < size() && isInteger(tokens_[i].text, low, high);
   }
-  if (verb == "device-day") {
-    return n == 1 && isInteger(a[0].text, 1, 31) ? "" : "usage: device-day N (1 to 31)";
-  }
-  if (verb == "ads") {
-    if (n == 2 && word(0, {"init"}) && isNumber(a[1].text)) return "";
-    if (n == 3 && word(0, {"interstitial", "rewarded"}) && word(1, {"fill", "fail"}) &&
-        isNumber(a[2].text)) {
-      return "";
-    }
-    return "usage: ads interstitial|rewarded fill|fail SECONDS, or ads init SECONDS (0 to 1000000)";
-  }
-  if (verb == "viewer") {
-    return n == 1 && word(0, {"watch", "close-early"}) ? "" : "usage: viewer watch|close-early";
-  }
-  if (verb == "android") {
-    return n == 2 && word(0, {"installed", "missing"}) ? ""
-                                                       : "usage: android installed|missing PACKAGE";
-  }
-  if (verb == "plugin") {
-    return n == 1 && word(0, {"present", "missing"}) ? "" : "usage: plugin present|missing";
-  }
-  if (verb == "screen") {
+
+ private:
+  const std::vector<Token>& tokens_;
+};
+
+struct VerbRow {
+  std::string_view name;
+  Verb verb;
+  VerbUse use;
+  // The error of arguments that `accepts` rejects.
+  std::string_view usage;
+  bool (*accepts)(const Args& a);
+};
+
+bool none(const Args& a) {
+  return a.size() == 0;
+}
+
+// Every verb, in the order of the Verb enumeration.
+constexpr VerbRow kVerbs[] = {
+    {"network", Verb::Network, VerbUse::Setting, "usage: network online|offline",
+     [](const Args& a) {
+       return a.size() == 1 && a.word(0, {"online", "offline"});
+     }},
+    {"time-service", Verb::TimeService, VerbUse::Setting,
+     "usage: time-service \"TEXT\"|fail|cut-short",
+     [](const Args& a) {
+       return a.size() == 1 && (a.quoted(0) || a.word(0, {"fail", "cut-short"}));
+     }},
+    {"probe", Verb::Probe, VerbUse::Setting, "usage: probe ok|fail|cut-short|status N",
+     [](const Args& a) {
+       return (a.size() == 1 && a.word(0, {"ok", "fail", "cut-short"})) ||
+              (a.size() == 2 && a.word(0, {"status"}) && a.integer(1));
+     }},
+    {"device-day", Verb::DeviceDay, VerbUse::Setting, "usage: device-day N (1 to 31)",
+     [](const Args& a) { return a.size() == 1 && a.integer(0, 1, 31); }},
+    {"ads", Verb::Ads, VerbUse::Setting,
+     "usage: ads interstitial|rewarded fill|fail SECONDS, or ads init SECONDS (0 to 1000000)",
+     [](const Args& a) {
+       return (a.size() == 2 && a.word(0, {"init"}) && a.number(1)) ||
+              (a.size() == 3 && a.word(0, {"interstitial", "rewarded"}) &&
+               a.word(1, {"fill", "fail"}) && a.number(2));
+     }},
+    {"viewer", Verb::Viewer, VerbUse::Setting, "usage: viewer watch|close-early",
+     [](const Args& a) {
+       return a.size() == 1 && a.word(0, {"watch", "close-early"});
+     }},
+    {"android", Verb::Android, VerbUse::Setting, "usage: android installed|missing PACKAGE",
+     [](const Args& a) {
+       return a.size() == 2 && a.word(0, {"installed", "missing"});
+     }},
+    {"plugin", Verb::Plugin, VerbUse::Setting, "usage: plugin present|missing",
+     [](const Args& a) {
+       return a.size() == 1 && a.word(0, {"present", "missing"});
+     }},
     // The size in whole pixels, at least one each way; the safe area in pixels from the corner.
-    constexpr int kLargest = 100000;
-    bool ok = n == 6 && isInteger(a[0].text, 1, kLargest) && isInteger(a[1].text, 1, kLargest);
-    for (std::size_t i = 2; ok && i < n; ++i)
-      ok = isNumber(a[i].text, kLargest);
-    return ok ? "" : "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)";
+    {"screen", Verb::Screen, VerbUse::Setting,
+     "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)",
+     [](const Args& a) {
+       bool ok =
+           a.size() == 6 && a.integer(0, 1, kLargestScreen) && a.integer(1, 1, kLargestScreen);
+       for (std::size_t i = 2; ok && i < a.size(); ++i)
+         ok = a.number(i, kLargestScreen);
+       return ok;
+     }},
+    {"start", Verb::Start, VerbUse::Process, "start takes no arguments", none},
+    {"restart", Verb::Restart, VerbUse::Process, "restart takes no arguments", none},
+    {"stop", Verb::Stop, VerbUse::Process, "stop takes no arguments", none},
+    {"wait", Verb::Wait, VerbUse::Process, "usage: wait SECONDS (0 to 1000000)",
+     [](const Args& a) { return a.size() == 1 && a.number(0); }},
+    {"back", Verb::Back, VerbUse::App, "back takes no arguments", none},
+    {"tap", Verb::Tap, VerbUse::App, "usage: tap TARGET [ARG]",
+     [](const Args& a) { return a.size() == 1 || a.size() == 2; }},
+    {"focus", Verb::Focus, VerbUse::App, "usage: focus lost|gained",
+     [](const Args& a) {
+       return a.size() == 1 && a.word(0, {"lost", "gained"});
+     }},
+    {"inspect", Verb::Inspect, VerbUse::App, "usage: inspect TARGET",
+     [](const Args& a) { return a.size() == 1; }},
+    {"shot", Verb::Shot, VerbUse::App, "usage: shot NAME",
+     [](const Args& a) { return a.size() == 1; }},
+};
+
+constexpr bool tableFollowsTheEnumeration() {
+  std::size_t i = 0;
+  for (const auto& row : kVerbs) {
+    if (static_cast<std::size_t>(row.verb) != i++) return false;
   }
-  if (verb == "start" || verb == "restart" || verb == "stop" || verb == "back") {
-    return n == 0 ? "" : verb + " takes no arguments";
+  return i == static_cast<std::size_t>(Verb::Shot) + 1;
+}
+static_assert(tableFollowsTheEnumeration(), "every verb has one row, in the enumeration's order");
+
+const VerbRow& row(Verb verb) {
+  return kVerbs[static_cast<std::size_t>(verb)];
+}
+
+const VerbRow* findVerb(std::string_view name) {
+  for (const auto& row : kVerbs) {
+    if (row.name == name) return &row;
   }
-  if (verb == "wait") {
-    return n == 1 && isNumber(a[0].text) ? "" : "usage: wait SECONDS (0 to 1000000)";
+  return nullptr;
+}
+
+// The command of one line, nothing for a line without one, or what is wrong with it.
+engine::Expected<std::optional<Command>> readLine(int number, std::string_view line) {
+  auto tokens = TRY(tokenize(line));
+  if (tokens.empty()) return std::optional<Command>();
+  if (tokens[0].quoted) return engine::Unexpected{engine::Error{"a command starts with a word"}};
+  const VerbRow* verb = findVerb(tokens[0].text);
+  if (!verb) {
+    return engine::Unexpected{engine::Error{"unknown command \"" + tokens[0].text + "\""}};
   }
-  if (verb == "tap") return n == 1 || n == 2 ? "" : "usage: tap TARGET [ARG]";
-  if (verb == "focus") {
-    return n == 1 && word(0, {"lost", "gained"}) ? "" : "usage: focus lost|gained";
+  tokens.erase(tokens.begin());
+  if (!verb->accepts(Args(tokens))) {
+    return engine::Unexpected{engine::Error{std::string(verb->usage)}};
   }
-  if (verb == "inspect") return n == 1 ? "" : "usage: inspect TARGET";
-  if (verb == "shot") return n == 1 ? "" : "usage: shot NAME";
-  return "unknown command \"" + verb + "\"";
+  Command command{number, verb->verb, {}, {}};
+  for (auto& t : tokens) {
+    command.args.push_back(std::move(t.text));
+    command.quoted.push_back(t.quoted);
+  }
+  return std::optional(std::move(command));
 }
 
 }  // namespace
 
-Script parseScript(std::string_view text) {
+std::string_view verbName(Verb verb) {
+  return row(verb).name;
+}
+
+VerbUse verbUse(Verb verb) {
+  return row(verb).use;
+}
+
+engine::Expected<Script, engine::Errors> parseScript(std::string_view text) {
   Script script;
+  engine::Errors errors;
   int number = 0;
   std::size_t at = 0;
   while (at <= text.size()) {
@@ -156,29 +242,14 @@ Script parseScript(std::string_view text) {
         text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
     at = end == std::string_view::npos ? text.size() + 1 : end + 1;
     ++number;
-    std::string error;
-    auto tokens = tokenize(line, error);
-    if (!tokens) {
-      script.errors.push_back({number, error});
-      continue;
+    auto command = readLine(number, line);
+    if (!command) {
+      errors.push_back("line " + std::to_string(number) + ": " + command.error().message);
+    } else if (*command) {
+      script.commands.push_back(std::move(**command));
     }
-    if (tokens->empty()) continue;
-    if ((*tokens)[0].quoted) {
-      script.errors.push_back({number, "a command starts with a word"});
-      continue;
-    }
-    Command command{number, (*tokens)[0].text, {}, {}};
-    std::vector<Token> args(tokens->begin() + 1, tokens->end());
-    if (auto problem = check(command.verb, args); !problem.empty()) {
-      script.errors.push_back({number, problem});
-      continue;
-    }
-    for (auto& t : args) {
-      command.args.push_back(std::move(t.text));
-      command.quoted.push_back(t.quoted);
-    }
-    script.commands.push_back(std::move(command));
   }
+  if (!errors.empty()) return engine::Unexpected{std::move(errors)};
   return script;
 }
 

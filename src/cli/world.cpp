@@ -114,11 +114,8 @@ struct World::Impl {
     }
   }
 
-  bool start(std::string& error) {
-    if (runtime) {
-      error = "the app is already running";
-      return false;
-    }
+  engine::Expected<void> start() {
+    if (runtime) return engine::Unexpected{engine::Error{"the app is already running"}};
     engine::RuntimeConfig config;
     config.platform =
         options.editor ? engine::RuntimePlatform::Editor : engine::RuntimePlatform::Android;
@@ -134,15 +131,15 @@ struct World::Impl {
     const std::size_t logged = runtime->log().lines().size();
     if (!runtime->boot()) {
       const auto& lines = runtime->log().lines();
-      error = lines.size() > logged ? lines.back() : "the first scene failed";
+      engine::Error error{lines.size() > logged ? lines.back() : "the first scene failed"};
       stop();
-      return false;
+      return engine::Unexpected{std::move(error)};
     }
     if (ads::AllAds* manager = ads::AllAds::Instance(*runtime)) {
       manager->RewardCallBackOk.subscribe(engine::Callback::bind<&RewardWatch::Ok>(watch));
       manager->RewardCallBackNo.subscribe(engine::Callback::bind<&RewardWatch::No>(watch));
     }
-    return true;
+    return {};
   }
 
   void stop() {
@@ -261,8 +258,8 @@ void World::setScreen(int width, int height, platform::ScreenRect safeArea) {
   impl_->device.screen().setSafeArea(safeArea);
 }
 
-bool World::start(std::string& error) {
-  return impl_->start(error);
+engine::Expected<void> World::start() {
+  return impl_->start();
 }
 void World::stop() {
   impl_->stop();

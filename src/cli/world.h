@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/expected.h"
 #include "engine/runtime.h"
 #include "host/journal.h"
 #include "platform/ad_sdk.h"
@@ -62,8 +63,8 @@ class World {
   void setScreen(int width, int height, platform::ScreenRect safeArea);
 
   // --- The app process. ---
-  // Launches the app; false with the reason when it is running already or its first scene fails.
-  bool start(std::string& error);
+  // Launches the app; the reason when it is running already or its first scene fails.
+  engine::Expected<void> start();
   void stop();
   bool running() const;
   // The running process, or nullptr.

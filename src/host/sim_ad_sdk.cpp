@@ -1,8 +1,6 @@
 #include "host/sim_ad_sdk.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <sstream>
 
 #include "engine/runtime.h"
 #include "host/journal.h"
@@ -14,14 +12,6 @@ namespace {
 // Events are due when the clock has reached their time, within the rounding of summed frame
 // steps.
 constexpr double kTimeTolerance = 1e-9;
-
-std::optional<double> parseSeconds(const std::string& word) {
-  if (word.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(word.c_str(), &end);
-  if (end != word.c_str() + word.size() || !(value >= 0.0) || value > 1e6) return std::nullopt;
-  return value;
-}
 
 }  // namespace
 
@@ -110,54 +100,6 @@ void SimulatedAdSdk::setLoadFailure(platform::AdKind kind, double seconds) {
 
 void SimulatedAdSdk::setDisplayFailure(platform::AdKind kind, bool failing) {
   kinds_[index(kind)].displayFailure = failing;
-}
-
-std::string SimulatedAdSdk::configure(std::string_view setting) {
-  std::istringstream in{std::string(setting)};
-  std::vector<std::string> words;
-  for (std::string w; in >> w;)
-    words.push_back(w);
-  const std::string usage =
-      "expected \"init S\", \"interstitial|rewarded fill|fail S\", \"interstitial|rewarded "
-      "display ok|fail\" or \"viewer watch|close-early\"";
-  if (words.size() == 2 && words[0] == "init") {
-    const auto seconds = parseSeconds(words[1]);
-    if (!seconds) return "ads init: \"" + words[1] + "\" is not a number of seconds";
-    setInitDelay(*seconds);
-    return {};
-  }
-  if (words.size() == 2 && words[0] == "viewer") {
-    if (words[1] == "watch") {
-      setViewer(AdViewer::Watch);
-    } else if (words[1] == "close-early") {
-      setViewer(AdViewer::CloseEarly);
-    } else {
-      return "viewer: \"" + words[1] + "\" is neither watch nor close-early";
-    }
-    return {};
-  }
-  if (words.size() == 3 && (words[0] == "interstitial" || words[0] == "rewarded")) {
-    const auto kind =
-        words[0] == "interstitial" ? platform::AdKind::Interstitial : platform::AdKind::Rewarded;
-    if (words[1] == "display") {
-      if (words[2] != "ok" && words[2] != "fail") {
-        return "ads " + words[0] + " display: \"" + words[2] + "\" is neither ok nor fail";
-      }
-      setDisplayFailure(kind, words[2] == "fail");
-      return {};
-    }
-    if (words[1] == "fill" || words[1] == "fail") {
-      const auto seconds = parseSeconds(words[2]);
-      if (!seconds) return "ads " + words[0] + ": \"" + words[2] + "\" is not a number of seconds";
-      if (words[1] == "fill") {
-        setFill(kind, *seconds);
-      } else {
-        setLoadFailure(kind, *seconds);
-      }
-      return {};
-    }
-  }
-  return "ads: cannot read \"" + std::string(setting) + "\": " + usage;
 }
 
 // --- The SDK ---------------------------------------------------------------------------------

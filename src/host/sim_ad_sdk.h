@@ -87,10 +87,6 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
   void setInterstitialSeconds(double seconds) { interstitialSeconds_ = seconds; }
   void setRewardSeconds(double seconds) { rewardSeconds_ = seconds; }
   void setCloseEarlySeconds(double seconds) { closeEarlySeconds_ = seconds; }
-  // Applies one scripted setting; answers an error text, empty on success. Forms:
-  //   "init S" | "interstitial|rewarded fill S" | "interstitial|rewarded fail S" |
-  //   "interstitial|rewarded display ok|fail" | "viewer watch|close-early"
-  std::string configure(std::string_view setting);
 
   const AdFillSetting& fill(platform::AdKind kind) const { return kinds_[index(kind)].fill; }
   AdViewer viewer() const { return viewer_; }

@@ -17,8 +17,9 @@ TEST(AppSteadyFrame, ATipOfTheGuideAllocatesNothing) {
   cli::WorldOptions options;
   options.content = COMPANION_CONTENT_DIR;
   cli::World world(options);
+  const auto started = world.start();
+  ASSERT_TRUE(started) << started.error().message;
   std::string error;
-  ASSERT_TRUE(world.start(error)) << error;
   world.wait(5);
   engine::Runtime& runtime = *world.runtime();
   engine::Object* consent = cli::findTapTarget(runtime, "Gdprok", nullptr, error);

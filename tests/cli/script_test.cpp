@@ -12,13 +12,17 @@ TEST(Script, ReadsCommandsQuotesAndComments) {
       "time-service \"2026-06-15 # not a comment \\\"q\\\"\"  # a comment\n"
       "tap InstallWorld SkyIsland.zip\n"
       "ads rewarded fail 2.5\r\n");
-  ASSERT_TRUE(script.errors.empty()) << script.errors[0].message;
-  ASSERT_EQ(script.commands.size(), 3u);
-  EXPECT_EQ(script.commands[0].line, 3);
-  EXPECT_THAT(script.commands[0].args, testing::ElementsAre("2026-06-15 # not a comment \"q\""));
-  EXPECT_THAT(script.commands[1].args, testing::ElementsAre("InstallWorld", "SkyIsland.zip"));
-  EXPECT_EQ(script.commands[2].line, 5);
-  EXPECT_THAT(script.commands[2].args, testing::ElementsAre("rewarded", "fail", "2.5"));
+  ASSERT_TRUE(script) << script.error()[0];
+  const auto& commands = script->commands;
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0].line, 3);
+  EXPECT_EQ(commands[0].verb, cli::Verb::TimeService);
+  EXPECT_THAT(commands[0].args, testing::ElementsAre("2026-06-15 # not a comment \"q\""));
+  EXPECT_EQ(commands[1].verb, cli::Verb::Tap);
+  EXPECT_THAT(commands[1].args, testing::ElementsAre("InstallWorld", "SkyIsland.zip"));
+  EXPECT_EQ(commands[2].line, 5);
+  EXPECT_EQ(commands[2].verb, cli::Verb::Ads);
+  EXPECT_THAT(commands[2].args, testing::ElementsAre("rewarded", "fail", "2.5"));
 }
 
 TEST(Script, EveryBadLineIsReportedWithItsNumber) {
@@ -26,6 +30,8 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
     const char* line;
     const char* message;
   };
+  const char* kAdsUsage =
+      "usage: ads interstitial|rewarded fill|fail SECONDS, or ads init SECONDS (0 to 1000000)";
   const Case cases[] = {
       {"fly away", "unknown command \"fly\""},
       {"wait", "usage: wait SECONDS (0 to 1000000)"},
@@ -37,8 +43,14 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
       {"network maybe", "usage: network online|offline"},
       {"time-service now", "usage: time-service \"TEXT\"|fail|cut-short"},
       {"probe status x", "usage: probe ok|fail|cut-short|status N"},
-      {"ads banner fill 1",
-       "usage: ads interstitial|rewarded fill|fail SECONDS, or ads init SECONDS (0 to 1000000)"},
+      {"ads banner fill 1", kAdsUsage},
+      {"ads init", kAdsUsage},
+      {"ads init -1", kAdsUsage},
+      {"ads init soon", kAdsUsage},
+      {"ads \"init\" 1", kAdsUsage},
+      {"ads rewarded fill", kAdsUsage},
+      {"ads rewarded fill 1x", kAdsUsage},
+      {"ads rewarded display fail", kAdsUsage},
       {"viewer sleep", "usage: viewer watch|close-early"},
       {"screen 1080 2340", "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)"},
       {"screen 0 0 0 0 0 0",
@@ -49,13 +61,21 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
       {"tap", "usage: tap TARGET [ARG]"},
       {"focus maybe", "usage: focus lost|gained"},
       {"time-service \"open", "a text in quotes is not closed"},
+      {"\"start\"", "a command starts with a word"},
   };
   for (const auto& c : cases) {
     const auto script = cli::parseScript(std::string("start\n") + c.line + "\n");
-    ASSERT_EQ(script.errors.size(), 1u) << c.line;
-    EXPECT_EQ(script.errors[0].line, 2) << c.line;
-    EXPECT_EQ(script.errors[0].message, c.message) << c.line;
+    ASSERT_FALSE(script) << c.line;
+    EXPECT_THAT(script.error(), testing::ElementsAre(std::string("line 2: ") + c.message))
+        << c.line;
   }
+}
+
+TEST(Script, EveryBadLineIsReportedNotOnlyTheFirst) {
+  const auto script = cli::parseScript("start\nfly\nwait 1\nwait\n");
+  ASSERT_FALSE(script);
+  EXPECT_THAT(script.error(), testing::ElementsAre("line 2: unknown command \"fly\"",
+                                                   "line 4: usage: wait SECONDS (0 to 1000000)"));
 }
 
 }  // namespace

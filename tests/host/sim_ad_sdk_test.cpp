@@ -229,25 +229,6 @@ TEST_F(SimulatedAdSdkTest, ATapClosesTheAdAtTheNextFrame) {
   EXPECT_NE(events[1].find("rewarded hidden r"), std::string::npos) << "no reward after a tap";
 }
 
-TEST_F(SimulatedAdSdkTest, ReadsScriptedSettings) {
-  EXPECT_EQ(sdk.configure("init 2.5"), "");
-  EXPECT_DOUBLE_EQ(sdk.initDelay(), 2.5);
-  EXPECT_EQ(sdk.configure("interstitial fail 3"), "");
-  EXPECT_EQ(sdk.fill(AdKind::Interstitial).outcome, host::AdFillSetting::Outcome::Fail);
-  EXPECT_DOUBLE_EQ(sdk.fill(AdKind::Interstitial).seconds, 3.0);
-  EXPECT_EQ(sdk.configure("rewarded fill 0.25"), "");
-  EXPECT_EQ(sdk.fill(AdKind::Rewarded).outcome, host::AdFillSetting::Outcome::Fill);
-  EXPECT_EQ(sdk.configure("viewer close-early"), "");
-  EXPECT_EQ(sdk.viewer(), host::AdViewer::CloseEarly);
-  EXPECT_EQ(sdk.configure("rewarded display fail"), "");
-
-  for (const char* bad : {"", "init", "init -1", "init soon", "banner fill 1", "rewarded fill",
-                          "rewarded fill 1x", "viewer skip", "interstitial display maybe"}) {
-    EXPECT_NE(sdk.configure(bad), "") << '"' << bad << '"';
-  }
-  EXPECT_DOUBLE_EQ(sdk.initDelay(), 2.5) << "a bad setting changes nothing";
-}
-
 TEST_F(SimulatedAdSdkTest, AttachingANewProcessDropsTheOldState) {
   initialise();
   sdk.setFill(AdKind::Interstitial, 0.0);

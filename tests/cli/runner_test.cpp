@@ -1,0 +1,67 @@
+// The runner against a simulated world: scripted settings reach the world's services as typed
+// values, and actions fail at their line when they cannot be carried out.
+#include "cli/runner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/script.h"
+#include "cli/world.h"
+#include "host/sim_ad_sdk.h"
+
+namespace {
+
+using platform::AdKind;
+
+cli::WorldOptions defaultApp() {
+  cli::WorldOptions options;
+  options.content = std::filesystem::path(std::getenv("COMPANION_SOURCE_DIR")) / "content";
+  return options;
+}
+
+cli::Script parsed(const char* text) {
+  auto script = cli::parseScript(text);
+  EXPECT_TRUE(script) << script.error()[0];
+  return script ? std::move(script).value() : cli::Script{};
+}
+
+TEST(Runner, AdSettingsReachTheSimulatedNetwork) {
+  cli::World world(defaultApp());
+  std::ostringstream out, errors;
+  cli::Runner(world, out, errors)
+      .applySettings(parsed("ads init 2.5\n"
+                            "ads interstitial fail 3\n"
+                            "ads rewarded fill 0.25\n"
+                            "viewer close-early\n"
+                            "start\n"));
+  const host::SimulatedAdSdk& ads = world.ads();
+  EXPECT_DOUBLE_EQ(ads.initDelay(), 2.5);
+  EXPECT_EQ(ads.fill(AdKind::Interstitial).outcome, host::AdFillSetting::Outcome::Fail);
+  EXPECT_DOUBLE_EQ(ads.fill(AdKind::Interstitial).seconds, 3.0);
+  EXPECT_EQ(ads.fill(AdKind::Rewarded).outcome, host::AdFillSetting::Outcome::Fill);
+  EXPECT_DOUBLE_EQ(ads.fill(AdKind::Rewarded).seconds, 0.25);
+  EXPECT_EQ(ads.viewer(), host::AdViewer::CloseEarly);
+  EXPECT_FALSE(world.running()) << "settings only: the app is not started";
+}
+
+TEST(Runner, CommandsThatCannotBeCarriedOutStopTheRunAtTheirLine) {
+  const struct {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"wait 1\ntap Gdprok\n", "line 2: tap: the app is not running\n"},
+      {"back\n", "line 1: back: the app is not running\n"},
+      {"start\nwait 1\nstart\n", "line 3: the app is already running\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    cli::World world(defaultApp());
+    std::ostringstream out, errors;
+    EXPECT_EQ(cli::Runner(world, out, errors).run(parsed(c.script)), 2);
+    EXPECT_EQ(errors.str(), c.error);
+  }
+}
+
+}  // namespace
