@@ -172,7 +172,7 @@ void FilePreferences::save() {
   }
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [key, value] : values_) {
-    std::visit([&](const auto& v) { json[key] = v; }, value);
+    std::visit([&json, &key = key](const auto& v) { json[key] = v; }, value);
   }
   std::string text = json.dump(2) + "\n";
   if (queue_) {
