@@ -2,6 +2,7 @@
 
 #include "ads/all_ads.h"
 #include "app/atad_gm.h"
+#include "app/names.h"
 #include "app/theme.h"
 #include "engagement/rate_us_controller.h"
 #include "engine/event.h"
@@ -112,7 +113,7 @@ void RobloxFinal::RateYes() {
 }
 
 void RobloxFinal::PrevFunction() {
-  runtime().loadScene("RobloxGuide0");
+  runtime().loadScene(app::kFirstGuideScene);
 }
 
 }  // namespace guide
