@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/probe.h"
 #include "engine/ref.h"
 #include "engine/runtime.h"
+#include "support/lifecycle_probe.h"
 #include "support/test_runtime.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/probe.h"
 #include "engine/runtime.h"
+#include "support/lifecycle_probe.h"
 #include "support/test_runtime.h"
 
 namespace {
