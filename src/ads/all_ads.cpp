@@ -115,7 +115,7 @@ void AllAds::update() {
 
 void AllAds::LoadAdsAfterInit() {
   Ads_allowed = true;
-  PickDayUnits();
+  pickDayUnits();
   log().write("inter " + Inter_unit_id);
   log().write("Reward " + Reward_unit_id);
   InitInterstitial();
@@ -123,7 +123,7 @@ void AllAds::LoadAdsAfterInit() {
   Ads_initialization_done = true;
 }
 
-void AllAds::PickDayUnits() {
+void AllAds::pickDayUnits() {
   const auto i = static_cast<std::size_t>(dayUnitIndex(Day_of_month));
   Inter_unit_id = std::string(app::atad_gm::Lv_inter_ids[i]);
   Reward_unit_id = std::string(app::atad_gm::Lv_rwd_ids[i]);
@@ -136,7 +136,7 @@ void AllAds::Recheck_network() {
   if (Network_error) Network_error->setShown(false);
   if (!Date_fetched) startRoutine(FetchToday());
   if (Sdk_started) return;
-  PickDayUnits();
+  pickDayUnits();
 }
 
 }  // namespace ads

@@ -102,16 +102,16 @@ class AllAds : public engine::Component {
  private:
   engine::Routine FetchToday();
   engine::Routine StartSdkFallback();
-  engine::Routine ShowAfterOverlay(platform::AdKind kind);
+  engine::Routine showAfterOverlay(platform::AdKind kind);
   void StartAdSdk();
-  void PickDayUnits();
+  void pickDayUnits();
   bool ShowAdOverlay();
   void HideAdOverlay();
   bool missingOverlay();
-  void Retry(int& attempt, const char* loadOperation);
-  void OnRewardReceived();
-  void OnRewardedHidden();
-  void OnRewardedDisplayFailed();
+  void retry(int& attempt, const char* loadOperation);
+  void onRewardReceived();
+  void onRewardedHidden();
+  void onRewardedDisplayFailed();
   platform::AdSdk& sdk() const;
 
   bool Reward_granted = false;

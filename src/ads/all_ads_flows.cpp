@@ -20,7 +20,7 @@ void AllAds::InitInterstitial() {
       if (self) self->Inter_retry_attempt = 0;
     });
     e.loadFailed.subscribe([self](const std::string&, const platform::AdError&) {
-      if (self) self->Retry(self->Inter_retry_attempt, "LoadInterstitial");
+      if (self) self->retry(self->Inter_retry_attempt, "LoadInterstitial");
     });
     e.displayed.subscribe([self](const std::string&, const platform::AdDetails&) {
       if (self) self->HideAdOverlay();
@@ -46,7 +46,7 @@ void AllAds::InitRewarded() {
       if (self) self->Reward_retry_attempt = 0;
     });
     e.loadFailed.subscribe([self](const std::string&, const platform::AdError&) {
-      if (self) self->Retry(self->Reward_retry_attempt, "LoadRewarded");
+      if (self) self->retry(self->Reward_retry_attempt, "LoadRewarded");
     });
     e.displayed.subscribe([self](const std::string&, const platform::AdDetails&) {
       if (!self) return;
@@ -56,15 +56,15 @@ void AllAds::InitRewarded() {
     e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {});
     e.revenuePaid.subscribe([](const std::string&, const platform::AdDetails&) {});
     e.hidden.subscribe([self](const std::string&, const platform::AdDetails&) {
-      if (self) self->OnRewardedHidden();
+      if (self) self->onRewardedHidden();
     });
     e.displayFailed.subscribe(
         [self](const std::string&, const platform::AdError&, const platform::AdDetails&) {
-          if (self) self->OnRewardedDisplayFailed();
+          if (self) self->onRewardedDisplayFailed();
         });
     e.rewardReceived.subscribe(
         [self](const std::string&, const platform::AdReward&, const platform::AdDetails&) {
-          if (self) self->OnRewardReceived();
+          if (self) self->onRewardReceived();
         });
   }
   LoadRewarded();
@@ -78,7 +78,7 @@ void AllAds::LoadRewarded() {
   sdk().load(AdKind::Rewarded, Reward_unit_id);
 }
 
-void AllAds::Retry(int& attempt, const char* loadOperation) {
+void AllAds::retry(int& attempt, const char* loadOperation) {
   attempt += 1;
   const int delay = 1 << std::min(6, attempt);
   invoke(loadOperation, static_cast<float>(delay));
@@ -117,15 +117,15 @@ bool AllAds::missingOverlay() {
 
 void AllAds::ShowInterstitial() {
   if (!sdk().isReady(AdKind::Interstitial, Inter_unit_id)) return;
-  startRoutine(ShowAfterOverlay(AdKind::Interstitial));
+  startRoutine(showAfterOverlay(AdKind::Interstitial));
 }
 
 void AllAds::ShowRewardedAd() {
   if (!sdk().isReady(AdKind::Rewarded, Reward_unit_id)) return;
-  startRoutine(ShowAfterOverlay(AdKind::Rewarded));
+  startRoutine(showAfterOverlay(AdKind::Rewarded));
 }
 
-engine::Routine AllAds::ShowAfterOverlay(platform::AdKind kind) {
+engine::Routine AllAds::showAfterOverlay(platform::AdKind kind) {
   if (!ShowAdOverlay()) co_return;
   co_await engine::waitSeconds(Overlay_delay);
   // The unit is read now: it is the one in use when the ad goes up.
@@ -149,20 +149,20 @@ bool AllAds::IsRewardedVidAvaliable() {
 // the screen that asked for the ad always hears how it ended, unless a rewarded ad is already
 // on screen (a second request during the overlay's delay): that showing raises its own event,
 // and a second one would contradict it.
-void AllAds::OnRewardReceived() {
+void AllAds::onRewardReceived() {
   if (Reward_granted) return;
   Reward_granted = true;
   RewardCallBackOk.event_.raise();
 }
 
-void AllAds::OnRewardedHidden() {
+void AllAds::onRewardedHidden() {
   Rewarded_on_screen = false;
   if (!Reward_granted) RewardCallBackNo.event_.raise();
   Reward_granted = false;
   LoadRewarded();
 }
 
-void AllAds::OnRewardedDisplayFailed() {
+void AllAds::onRewardedDisplayFailed() {
   if (!Rewarded_on_screen) RewardCallBackNo.event_.raise();
   LoadRewarded();
 }

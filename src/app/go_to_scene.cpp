@@ -35,18 +35,18 @@ void GoToScene::update() {
 }
 
 void GoToScene::GoToNextScene() {
-  Navigate(NextScene);
+  navigate(NextScene);
 }
 
 void GoToScene::GoToNextScene2() {
-  Navigate(NextScene2);
+  navigate(NextScene2);
 }
 
 void GoToScene::GoToPrevScene() {
-  Navigate(PrevScene);
+  navigate(PrevScene);
 }
 
-void GoToScene::Navigate(const std::string& scene) {
+void GoToScene::navigate(const std::string& scene) {
   // The pacing call comes first; an ad it asks for shows over the next scene, since the manager
   // outlives this one.
   if (ads::AllAds* ads = ads::AllAds::Instance(runtime())) {

@@ -34,7 +34,7 @@ class GoToScene : public engine::Component {
   void update() override;
 
  private:
-  void Navigate(const std::string& scene);
+  void navigate(const std::string& scene);
 };
 
 }  // namespace app

@@ -49,13 +49,13 @@ void Loading::describe(engine::TypeBuilder<Loading>& t) {
 
 void Loading::awake() {
   runtime().setFrameRate(kFrameRate);
-  PaintOwnBackground();
+  paintOwnBackground();
 }
 
 void Loading::start() {
   StartPushNotifications();
   startRoutine(WaitThenLeave());
-  ChooseAccentColour();
+  chooseAccentColour();
 }
 
 void Loading::update() {
@@ -73,7 +73,7 @@ void Loading::Gotothiscene() {
 }
 
 void Loading::InterstitialIsAvailbleShowIt() {
-  const int consent = StoredConsent();
+  const int consent = storedConsent();
   if (consent == 0) {
     runtime().loadScene(kConsentScene);
   } else if (consent == 1) {
@@ -82,7 +82,7 @@ void Loading::InterstitialIsAvailbleShowIt() {
     if (ads::AllAds* ads = ads::AllAds::Instance(runtime())) {
       ads->ShowInterstitial();
     } else {
-      Fail("no ad manager, no interstitial requested");
+      fail("no ad manager, no interstitial requested");
     }
     Gotothiscene();
   }
@@ -115,7 +115,7 @@ void Loading::StartPushNotifications() {
 
 engine::Routine Loading::WaitThenLeave() {
   co_await engine::waitSeconds(kWaitSeconds);
-  const int consent = StoredConsent();
+  const int consent = storedConsent();
   if (consent == 0) {
     runtime().loadScene(kConsentScene);
   } else if (consent == 1) {
@@ -127,19 +127,19 @@ void Loading::OnNotificationOpened(const platform::NotificationOpenedResult&) {}
 
 void Loading::OnPushPermissionAnswer(bool) {}
 
-void Loading::PaintOwnBackground() {
+void Loading::paintOwnBackground() {
   std::string entry;
-  if (!DrawPaletteEntry(entry)) return;
+  if (!drawPaletteEntry(entry)) return;
   engine::Color colour;
   engine::parseHtmlColor(entry, colour);
   if (!cam) {
-    Fail("cam is not set, the loading screen keeps its background");
+    fail("cam is not set, the loading screen keeps its background");
     return;
   }
   cam->background = {colour.r, colour.g, colour.b, 1.0f};
 }
 
-void Loading::ChooseAccentColour() {
+void Loading::chooseAccentColour() {
   auto& preferences = runtime().services().get<platform::Preferences>();
   const std::string stored = preferences.getString(std::string(kColorKey), "");
   if (!stored.empty()) {
@@ -147,26 +147,26 @@ void Loading::ChooseAccentColour() {
     return;
   }
   std::string entry;
-  if (!DrawPaletteEntry(entry)) return;
+  if (!drawPaletteEntry(entry)) return;
   loadingTheme(runtime()) = deriveTheme(entry);
   preferences.setString(std::string(kColorKey), entry);
 }
 
-bool Loading::DrawPaletteEntry(std::string& entry) {
+bool Loading::drawPaletteEntry(std::string& entry) {
   const int k = runtime().random().range(kPaletteDraw);
   if (static_cast<std::size_t>(k) >= hexcolors.size()) {
-    Fail("hexcolors has no entry " + std::to_string(k) + " (it needs nine)");
+    fail("hexcolors has no entry " + std::to_string(k) + " (it needs nine)");
     return false;
   }
   entry = hexcolors[static_cast<std::size_t>(k)];
   return true;
 }
 
-int Loading::StoredConsent() {
+int Loading::storedConsent() {
   return runtime().services().get<platform::Preferences>().getInt(std::string(kConsentKey), 0);
 }
 
-void Loading::Fail(const std::string& what) {
+void Loading::fail(const std::string& what) {
   log().error(object().path() + ": Loading: " + what);
 }
 

@@ -44,12 +44,12 @@ class Loading : public engine::Component {
   static void OnNotificationOpened(const platform::NotificationOpenedResult& result);
   void OnPushPermissionAnswer(bool granted);
 
-  void PaintOwnBackground();
-  void ChooseAccentColour();
+  void paintOwnBackground();
+  void chooseAccentColour();
   // A palette entry drawn at random; false, with an error line, when the palette lacks it.
-  bool DrawPaletteEntry(std::string& entry);
-  int StoredConsent();
-  void Fail(const std::string& what);
+  bool drawPaletteEntry(std::string& entry);
+  int storedConsent();
+  void fail(const std::string& what);
 };
 
 }  // namespace app

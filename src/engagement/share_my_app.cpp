@@ -54,7 +54,7 @@ engine::Routine ShareMyApp::ShareTextInAnroid() {
   if (!runtime().isEditor()) {
     auto& bridge = runtime().services().get<platform::JavaBridge>();
     // A failed call ends this share; the button must keep working, so the flag is cleared.
-    if (!SendShareIntent(bridge, subject, body)) {
+    if (!sendShareIntent(bridge, subject, body)) {
       isSharing = false;
       co_return;
     }
@@ -66,7 +66,7 @@ engine::Routine ShareMyApp::ShareTextInAnroid() {
   isSharing = false;
 }
 
-bool ShareMyApp::SendShareIntent(platform::JavaBridge& bridge, const std::string& subject,
+bool ShareMyApp::sendShareIntent(platform::JavaBridge& bridge, const std::string& subject,
                                  const std::string& body) {
   auto failed = [this](const char* step, const platform::JavaResult& result) {
     log().error(std::string("ShareMyApp: share intent failed at ") + step + ": " +

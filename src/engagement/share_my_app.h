@@ -39,7 +39,7 @@ class ShareMyApp : public engine::Component {
   engine::Routine ShareTextInAnroid();
   // Sends the share intent through the chooser, call by call. False, with an error line, when a
   // bridge call fails.
-  bool SendShareIntent(platform::JavaBridge& bridge, const std::string& subject,
+  bool sendShareIntent(platform::JavaBridge& bridge, const std::string& subject,
                        const std::string& body);
 
   bool hasFocus = false;

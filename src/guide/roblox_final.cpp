@@ -70,10 +70,10 @@ void RobloxFinal::Play() {
     return;
   }
   ads->ShowInterstitial();
-  ShowConsentWindow();
+  showConsentWindow();
 }
 
-void RobloxFinal::ShowConsentWindow() {
+void RobloxFinal::showConsentWindow() {
   if (!ConsentWindow) {
     log().error("RobloxFinal: ConsentWindow is not set");
     return;
@@ -82,7 +82,7 @@ void RobloxFinal::ShowConsentWindow() {
 }
 
 void RobloxFinal::OnRewardOk() {
-  ShowConsentWindow();
+  showConsentWindow();
 }
 
 void RobloxFinal::CloseConsentWindow() {

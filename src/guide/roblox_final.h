@@ -43,7 +43,7 @@ class RobloxFinal : public engine::Component {
  private:
   void OnRewardOk();
   void OnRewardNo() {}
-  void ShowConsentWindow();
+  void showConsentWindow();
 };
 
 }  // namespace guide

@@ -57,21 +57,21 @@ int& RobloxGuideContoller::scenecounterRblx(engine::Runtime& runtime) {
 RobloxGuideContoller::RobloxGuideContoller() : Game_name(app::atad_gm::Rx_g_name) {}
 
 void RobloxGuideContoller::start() {
-  SetUpPage(scenecounterRblx(runtime()));
+  setUpPage(scenecounterRblx(runtime()));
 }
 
 void RobloxGuideContoller::update() {
   if (runtime().isAndroid() && runtime().backKeyDown()) PrevButton();
 }
 
-void RobloxGuideContoller::MissingField(const char* field) {
+void RobloxGuideContoller::missingField(const char* field) {
   log().error(std::string("RobloxGuideContoller: ") + field + " is not set");
 }
 
-void RobloxGuideContoller::SetUpPage(int p) {
+void RobloxGuideContoller::setUpPage(int p) {
   const auto& theme = app::loadingTheme(runtime());
 
-  if (!Maincam) return MissingField("Maincam");
+  if (!Maincam) return missingField("Maincam");
   Maincam->background = theme.UIBaseColor_Darker;
 
   const std::pair<const char*, engine::ImageRef*> panels[] = {{"top_panel", &top_panel},
@@ -79,23 +79,23 @@ void RobloxGuideContoller::SetUpPage(int p) {
                                                               {"scroll_bar", &scroll_bar},
                                                               {"scroll_handler", &scroll_handler}};
   for (const auto& [name, panel] : panels) {
-    if (!*panel) return MissingField(name);
+    if (!*panel) return missingField(name);
     (*panel)->color = theme.UIBaseColor_Darker_2;
   }
   if (option1) option1->color = theme.UIBaseColor_Darker_2;
   if (option2) option2->color = theme.UIBaseColor_Darker_2;
 
-  if (!tip) return MissingField("tip");
+  if (!tip) return missingField("tip");
   tip->text = Game_name + "Tip " + std::to_string(p + 1);
 
-  if (!ContentText) return MissingField("ContentText");
+  if (!ContentText) return missingField("ContentText");
   if (p < 0 || static_cast<std::size_t>(p) >= Tips.size()) {
     log().error("RobloxGuideContoller: Tips has no entry " + std::to_string(p));
     return;
   }
   ContentText->text = fillGameName(Tips[static_cast<std::size_t>(p)], Game_name);
 
-  if (!GuideImage) return MissingField("GuideImage");
+  if (!GuideImage) return missingField("GuideImage");
   if (static_cast<std::size_t>(p) >= GuideImages.size()) {
     log().error("RobloxGuideContoller: GuideImages has no entry " + std::to_string(p));
     return;
@@ -103,12 +103,12 @@ void RobloxGuideContoller::SetUpPage(int p) {
   GuideImage->picture = GuideImages[static_cast<std::size_t>(p)];
 
   if (p == 0) {
-    if (!PrevBtn) return MissingField("PrevBtn");
+    if (!PrevBtn) return missingField("PrevBtn");
     PrevBtn->interactable = false;
   }
 }
 
-bool RobloxGuideContoller::TriggerAd() {
+bool RobloxGuideContoller::triggerAd() {
   auto* ads = ads::AllAds::Instance(runtime());
   if (!ads) {
     log().error("RobloxGuideContoller: no ad manager");
@@ -118,7 +118,7 @@ bool RobloxGuideContoller::TriggerAd() {
   return true;
 }
 
-void RobloxGuideContoller::ReloadActiveScene() {
+void RobloxGuideContoller::reloadActiveScene() {
   runtime().loadScene(runtime().activeSceneName());
 }
 
@@ -131,17 +131,17 @@ void RobloxGuideContoller::NextButton() {
     return;
   }
   counter = p + 1;
-  if (!TriggerAd()) return;
-  ReloadActiveScene();
+  if (!triggerAd()) return;
+  reloadActiveScene();
 }
 
 void RobloxGuideContoller::PrevButton() {
   int& counter = scenecounterRblx(runtime());
   const int p = counter;
   if (p <= 0) return;
-  if (!TriggerAd()) return;
+  if (!triggerAd()) return;
   counter = p - 1;
-  ReloadActiveScene();
+  reloadActiveScene();
 }
 
 }  // namespace guide

@@ -59,11 +59,11 @@ class RobloxGuideContoller : public engine::Component {
 
  private:
   // Builds page p; stops at the first step whose reference or entry is missing.
-  void SetUpPage(int p);
+  void setUpPage(int p);
   // False, with an error line, when no ad manager exists.
-  bool TriggerAd();
-  void ReloadActiveScene();
-  void MissingField(const char* field);
+  bool triggerAd();
+  void reloadActiveScene();
+  void missingField(const char* field);
 
   std::string Game_name;
 };
