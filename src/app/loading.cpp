@@ -1,8 +1,6 @@
 #include "app/loading.h"
 
-#include <exception>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -92,10 +90,6 @@ void Loading::StartPushNotifications() {
   auto* push = runtime().services().find<platform::PushSdk>();
   if (!push) return;
   // Push-notification trouble must not hold up the start: the wait and the theme follow anyway.
-  // It is not the user's concern either, so it goes to the debug log as a note, not an error.
-  const auto note = [this](std::string_view why) {
-    log().write(object().path() + ": Loading: push notifications not started: " + std::string(why));
-  };
   try {
     push->beginInit(std::string(atad_gm::OsigID), std::nullopt);
     push->setNotificationOpenedHandler(&Loading::OnNotificationOpened);
@@ -106,10 +100,7 @@ void Loading::StartPushNotifications() {
     push->promptForPermission([owner = engine::ObjectRef(&object()), this](bool granted) {
       if (owner) OnPushPermissionAnswer(granted);
     });
-  } catch (const std::exception& e) {
-    note(e.what());
   } catch (...) {
-    note("unknown failure");
   }
 }
 

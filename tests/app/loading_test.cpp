@@ -310,7 +310,7 @@ class FailingPushSdk : public platform::PushSdk {
   [[noreturn]] static void fail() { throw std::runtime_error("push service unavailable"); }
 };
 
-TEST_F(LoadingScreen, FailingPushSdkHoldsUpNeitherTheThemeNorTheWaitAndIsNoted) {
+TEST_F(LoadingScreen, FailingPushSdkHoldsUpNeitherTheThemeNorTheWait) {
   FailingPushSdk failing;
   noAds();
   engine::Runtime& rt = phone.create();
@@ -322,16 +322,9 @@ TEST_F(LoadingScreen, FailingPushSdkHoldsUpNeitherTheThemeNorTheWaitAndIsNoted) 
   EXPECT_EQ(theme().UIBaseColor.a, 1.0f);
   rt.runFor(13.1);
   EXPECT_EQ(rt.activeSceneName(), "RobloxGuide0");
-  // The loading screen notes the failure once in the debug log, and nothing else goes wrong.
-  std::vector<std::string> noted;
-  for (const auto& line : rt.log().lines()) {
-    if (line.starts_with("Loader") || line.find("push") != std::string::npos) {
-      noted.push_back(line);
-    }
-  }
-  EXPECT_THAT(noted,
-              testing::ElementsAre(
-                  "Loader: Loading: push notifications not started: push service unavailable"));
+  // Only the ad manager's own lines: push trouble is not reported.
+  EXPECT_THAT(rt.log().lines(), testing::Each(testing::Not(testing::AnyOf(
+                                    testing::HasSubstr("push"), testing::StartsWith("Loader")))));
 }
 
 }  // namespace
