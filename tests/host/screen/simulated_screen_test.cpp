@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/probe.h"
 #include "host/screen/ad_layout.h"
+#include "support/lifecycle_probe.h"
 #include "support/test_runtime.h"
 
 namespace {
