@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libtomlplusplus-dev libcli11-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev zlib1g-dev fonts-dejavu-core
-  xvfb xauth ccache
+  xvfb xauth ccache valgrind
 )
 
 missing=()

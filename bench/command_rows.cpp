@@ -1,0 +1,48 @@
+#include "command_rows.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "callgrind.h"
+#include "process.h"
+#include "samples.h"
+
+namespace bench {
+
+std::vector<Row> commandRows(const Options& options) {
+  const auto script = options.scratch / "start-stop.txt";
+  std::ofstream(script) << "start\nstop\n";
+  const std::vector<std::string> run{options.companion.string(), "run", script.string()};
+  // `true` the program, not the shell's built-in: both sides pay for starting a process.
+  const std::vector<std::string> trivial{"true"};
+
+  runProgram(run);
+  runProgram(trivial);
+  std::vector<double> ours, baseline;
+  for (int round = 0; round < options.rounds(31, 11); ++round) {
+    const Finished finished = runProgram(run);
+    if (finished.exitCode != 0) {
+      throw std::runtime_error("companion run ended with " + std::to_string(finished.exitCode));
+    }
+    ours.push_back(finished.seconds);
+    baseline.push_back(runProgram(trivial).seconds);
+  }
+
+  const double oursMedian = median(ours);
+  const double trueMedian = median(baseline);
+  std::vector<Row> rows;
+  rows.push_back({"companion run of start/stop", duration(oursMedian),
+                  duration(trueMedian) + " (true)", ratio(oursMedian / trueMedian), "<= 10x",
+                  verdict(oursMedian <= 10 * trueMedian)});
+  if (options.instructions) {
+    rows.push_back(instructionRow("companion run, in instructions", [&] {
+      const double counted = countInstructions(options, run);
+      const double trueCounted = countInstructions(options, {"/bin/true"});
+      return Row{"", count(counted), count(trueCounted), ratio(counted / trueCounted), "", ""};
+    }));
+  }
+  std::filesystem::remove(script);
+  return rows;
+}
+
+}  // namespace bench

@@ -1,0 +1,54 @@
+#include "guide_world.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "cli/world.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/runtime.h"
+
+namespace bench {
+
+namespace {
+
+int liveComponentsBelow(const engine::Object& object) {
+  if (!object.isVisible()) return 0;
+  int live = 0;
+  for (const auto& component : object.components()) {
+    if (component->enabled()) ++live;
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i)
+    live += liveComponentsBelow(*object.child(i));
+  return live;
+}
+
+}  // namespace
+
+std::unique_ptr<cli::World> worldOnAGuideTip(const std::filesystem::path& content) {
+  cli::WorldOptions options;
+  options.content = content;
+  auto world = std::make_unique<cli::World>(options);
+  std::string error;
+  if (!world->start(error)) throw std::runtime_error("the app did not start: " + error);
+  world->wait(5);
+  engine::Object* consent = world->runtime()->find(kConsentButton);
+  if (!consent || !world->runtime()->tap(*consent)) {
+    throw std::runtime_error(std::string("no consent button at ") + kConsentButton);
+  }
+  world->wait(15);
+  if (!world->runtime() || world->runtime()->activeSceneName() != kGuideScene) {
+    throw std::runtime_error(std::string("the app is not on ") + kGuideScene +
+                             " after the consent");
+  }
+  return world;
+}
+
+int liveComponents(const engine::Runtime& runtime) {
+  int live = 0;
+  for (const auto& root : runtime.roots())
+    live += liveComponentsBelow(*root);
+  return live;
+}
+
+}  // namespace bench

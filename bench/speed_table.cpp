@@ -1,0 +1,103 @@
+// Measures the app's speed against baselines taken in the same run on the same machine, and
+// prints one table. A ratio to a baseline holds on a busy machine where a time alone does not.
+//
+//   speed_table --content DIR --companion FILE --scratch DIR [--quick] [--no-instructions]
+//
+// The scratch folder, on the file system that installs are measured on, is the caller's to make
+// and to remove (bench/run.sh does both). The table reports and never fails: the exit code is 0 whatever it shows.
+#include <sys/utsname.h>
+
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "app_rows.h"
+#include "command_rows.h"
+#include "install_rows.h"
+#include "options.h"
+#include "table.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: speed_table --content DIR --companion FILE --scratch DIR [--quick] "
+               "[--no-instructions]\n";
+  return 2;
+}
+
+// The measures run in child processes of this program, given after "--child".
+int child(int argc, char** argv) {
+  if (argc < 1) return usage();
+  const std::string kind = argv[0];
+  try {
+    if (kind == "count") return bench::countedWorkChild(argc - 1, argv + 1);
+    if (kind == "install") return bench::installChild(argc - 1, argv + 1);
+    if (kind == "write-alone") return bench::writeAloneChild(argc - 1, argv + 1);
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  std::cerr << "no child run called " << kind << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return child(argc - 2, argv + 2);
+
+  bench::Options options;
+  options.self = std::filesystem::read_symlink("/proc/self/exe");
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--quick") {
+      options.quick = true;
+    } else if (arg == "--no-instructions") {
+      options.instructions = false;
+    } else if (arg == "--content" && hasValue) {
+      options.content = argv[++i];
+    } else if (arg == "--companion" && hasValue) {
+      options.companion = argv[++i];
+    } else if (arg == "--scratch" && hasValue) {
+      options.scratch = argv[++i];
+    } else {
+      return usage();
+    }
+  }
+  if (options.content.empty() || options.companion.empty() || options.scratch.empty()) {
+    return usage();
+  }
+
+  struct Group {
+    const char* name;
+    std::function<std::vector<bench::Row>(const bench::Options&)> measure;
+  };
+  const Group groups[] = {
+      {"the steady frame", bench::steadyFrameRows}, {"a mod install", bench::installRows},
+      {"companion run", bench::commandRows},        {"app time", bench::appTimeRows},
+      {"a page turn", bench::pageTurnRows},
+  };
+  std::vector<bench::Row> rows;
+  for (const Group& group : groups) {
+    std::cerr << "measuring " << group.name << "...\n";
+    try {
+      for (auto& row : group.measure(options))
+        rows.push_back(std::move(row));
+    } catch (const std::exception& e) {
+      rows.push_back(bench::failedRow(group.name, e.what()));
+    }
+  }
+
+  utsname machine{};
+  uname(&machine);
+  std::cout << "Medians of " << (options.quick ? "a few" : "many") << " interleaved rounds on "
+            << std::thread::hardware_concurrency() << " cores, " << machine.sysname << " "
+            << machine.release << "; instruction counts from callgrind"
+            << (options.instructions ? "" : " left out") << ".\n\n";
+  bench::printTable(std::cout, rows);
+  return 0;
+}
