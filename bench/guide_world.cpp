@@ -29,8 +29,9 @@ std::unique_ptr<cli::World> worldOnAGuideTip(const std::filesystem::path& conten
   cli::WorldOptions options;
   options.content = content;
   auto world = std::make_unique<cli::World>(options);
-  std::string error;
-  if (!world->start(error)) throw std::runtime_error("the app did not start: " + error);
+  if (auto started = world->start(); !started) {
+    throw std::runtime_error("the app did not start: " + started.error().message);
+  }
   world->wait(5);
   engine::Object* consent = world->runtime()->find(kConsentButton);
   if (!consent || !world->runtime()->tap(*consent)) {

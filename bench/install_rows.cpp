@@ -229,8 +229,9 @@ int installChild(int argc, char** argv) {
   const auto target = options.data / "files" / file;
 
   cli::World world(options);
-  std::string error;
-  if (!world.start(error)) throw std::runtime_error("the app did not start: " + error);
+  if (auto started = world.start(); !started) {
+    throw std::runtime_error("the app did not start: " + started.error().message);
+  }
   world.wait(1);
   engine::Runtime& runtime = *world.runtime();
   engine::Object* button = runtime.find(file);

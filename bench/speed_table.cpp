@@ -4,7 +4,8 @@
 //   speed_table --content DIR --companion FILE --scratch DIR [--quick] [--no-instructions]
 //
 // The scratch folder, on the file system that installs are measured on, is the caller's to make
-// and to remove (bench/run.sh does both). The table reports and never fails: the exit code is 0 whatever it shows.
+// and to remove (bench/run.sh does both). The table reports and never fails: the exit code is 0
+// whatever it shows.
 #include <sys/utsname.h>
 
 #include <cstring>
