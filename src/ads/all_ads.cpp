@@ -94,10 +94,8 @@ engine::Routine AllAds::StartSdkFallback() {
 void AllAds::StartAdSdk() {
   log().write("use admob N: " + std::to_string(3));
   platform::AdSdk& ads = sdk();
-  ads.initialized().subscribe(
-      [self = engine::ComponentRef<AllAds>(this)](const platform::SdkConfiguration&) {
-        if (self) self->LoadAdsAfterInit();
-      });
+  sdkSubscription = ads.initialized().subscribe(
+      [this](const platform::SdkConfiguration&) { LoadAdsAfterInit(); });
   ads.setSdkKey(std::string(app::atad_gm::Ad_sdk_key));
   ads.setUserId("USER_ID");
   ads.initialize();

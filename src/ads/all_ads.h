@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/component_type.h"
+#include "engine/connection.h"
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -26,13 +28,18 @@ namespace ads {
 // Screens reach it through AllAds::Instance(runtime()). Everything runs on the main thread.
 class AllAds : public engine::Component {
  public:
-  // A reward event as seen from outside: subscribe and unsubscribe only; the manager raises it.
+  // A reward event as seen from outside: subscribe and unsubscribe (or connect) only; the manager
+  // raises it.
   class RewardEvent {
    public:
     // Appends the callback; the same callback may stand in the list more than once.
     void subscribe(const engine::Callback& callback) { event_.subscribe(callback); }
     // Removes the last entry equal to the callback; does nothing when there is none.
     void unsubscribe(const engine::Callback& callback) { event_.unsubscribe(callback); }
+    // Appends the callback for as long as the connection stands (for the host's observers).
+    engine::Connection connect(const engine::Callback& callback) {
+      return event_.connect(callback);
+    }
     std::size_t size() const { return event_.size(); }
     std::size_t count(const engine::Callback& callback) const { return event_.count(callback); }
 
@@ -128,10 +135,11 @@ class AllAds : public engine::Component {
   bool Date_fetched = false;
   bool Sdk_started = false;
 
-  // Each ad kind subscribes to its SDK events once, however often the SDK reports itself
-  // initialised.
-  bool Inter_subscribed = false;
-  bool Reward_subscribed = false;
+  // The manager's SDK subscriptions; they end with it. Each ad kind subscribes to its SDK events
+  // once, however often the SDK reports itself initialised.
+  engine::Connection sdkSubscription;
+  std::vector<engine::Connection> interSubscriptions;
+  std::vector<engine::Connection> rewardSubscriptions;
 };
 
 // The list index of the day's ad units: (day - 1) mod 6, taken in 0..5.

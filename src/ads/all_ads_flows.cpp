@@ -12,60 +12,54 @@ namespace ads {
 using platform::AdKind;
 
 void AllAds::InitInterstitial() {
-  if (!Inter_subscribed) {
-    Inter_subscribed = true;
+  if (interSubscriptions.empty()) {
     platform::AdEvents& e = sdk().events(AdKind::Interstitial);
-    const engine::ComponentRef<AllAds> self(this);
-    e.loaded.subscribe([self](const std::string&, const platform::AdDetails&) {
-      if (self) self->Inter_retry_attempt = 0;
-    });
-    e.loadFailed.subscribe([self](const std::string&, const platform::AdError&) {
-      if (self) self->retry(self->Inter_retry_attempt, "LoadInterstitial");
-    });
-    e.displayed.subscribe([self](const std::string&, const platform::AdDetails&) {
-      if (self) self->HideAdOverlay();
-    });
-    e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {});
-    e.hidden.subscribe([self](const std::string&, const platform::AdDetails&) {
-      if (self) self->LoadInterstitial();
-    });
-    e.displayFailed.subscribe(
-        [self](const std::string&, const platform::AdError&, const platform::AdDetails&) {
-          if (self) self->LoadInterstitial();
-        });
+    interSubscriptions.push_back(e.loaded.subscribe(
+        [this](const std::string&, const platform::AdDetails&) { Inter_retry_attempt = 0; }));
+    interSubscriptions.push_back(
+        e.loadFailed.subscribe([this](const std::string&, const platform::AdError&) {
+          retry(Inter_retry_attempt, "LoadInterstitial");
+        }));
+    interSubscriptions.push_back(e.displayed.subscribe(
+        [this](const std::string&, const platform::AdDetails&) { HideAdOverlay(); }));
+    interSubscriptions.push_back(
+        e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {}));
+    interSubscriptions.push_back(e.hidden.subscribe(
+        [this](const std::string&, const platform::AdDetails&) { LoadInterstitial(); }));
+    interSubscriptions.push_back(
+        e.displayFailed.subscribe([this](const std::string&, const platform::AdError&,
+                                         const platform::AdDetails&) { LoadInterstitial(); }));
   }
   LoadInterstitial();
 }
 
 void AllAds::InitRewarded() {
-  if (!Reward_subscribed) {
-    Reward_subscribed = true;
+  if (rewardSubscriptions.empty()) {
     platform::AdEvents& e = sdk().events(AdKind::Rewarded);
-    const engine::ComponentRef<AllAds> self(this);
-    e.loaded.subscribe([self](const std::string&, const platform::AdDetails&) {
-      if (self) self->Reward_retry_attempt = 0;
-    });
-    e.loadFailed.subscribe([self](const std::string&, const platform::AdError&) {
-      if (self) self->retry(self->Reward_retry_attempt, "LoadRewarded");
-    });
-    e.displayed.subscribe([self](const std::string&, const platform::AdDetails&) {
-      if (!self) return;
-      self->Rewarded_on_screen = true;
-      self->HideAdOverlay();
-    });
-    e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {});
-    e.revenuePaid.subscribe([](const std::string&, const platform::AdDetails&) {});
-    e.hidden.subscribe([self](const std::string&, const platform::AdDetails&) {
-      if (self) self->onRewardedHidden();
-    });
-    e.displayFailed.subscribe(
-        [self](const std::string&, const platform::AdError&, const platform::AdDetails&) {
-          if (self) self->onRewardedDisplayFailed();
-        });
-    e.rewardReceived.subscribe(
-        [self](const std::string&, const platform::AdReward&, const platform::AdDetails&) {
-          if (self) self->onRewardReceived();
-        });
+    rewardSubscriptions.push_back(e.loaded.subscribe(
+        [this](const std::string&, const platform::AdDetails&) { Reward_retry_attempt = 0; }));
+    rewardSubscriptions.push_back(
+        e.loadFailed.subscribe([this](const std::string&, const platform::AdError&) {
+          retry(Reward_retry_attempt, "LoadRewarded");
+        }));
+    rewardSubscriptions.push_back(
+        e.displayed.subscribe([this](const std::string&, const platform::AdDetails&) {
+          Rewarded_on_screen = true;
+          HideAdOverlay();
+        }));
+    rewardSubscriptions.push_back(
+        e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {}));
+    rewardSubscriptions.push_back(
+        e.revenuePaid.subscribe([](const std::string&, const platform::AdDetails&) {}));
+    rewardSubscriptions.push_back(e.hidden.subscribe(
+        [this](const std::string&, const platform::AdDetails&) { onRewardedHidden(); }));
+    rewardSubscriptions.push_back(e.displayFailed.subscribe(
+        [this](const std::string&, const platform::AdError&, const platform::AdDetails&) {
+          onRewardedDisplayFailed();
+        }));
+    rewardSubscriptions.push_back(
+        e.rewardReceived.subscribe([this](const std::string&, const platform::AdReward&,
+                                          const platform::AdDetails&) { onRewardReceived(); }));
   }
   LoadRewarded();
 }

@@ -39,26 +39,23 @@ void keepLast(Lines& lines, typename Lines::value_type line, std::size_t count) 
 }  // namespace
 
 ExtrasFeed::ExtrasFeed(World& world) : world_(world) {
-  std::weak_ptr<Lines> weak = lines_;
-  world.journal().addListener([weak](const host::JournalEntry& e) {
-    const auto lines = weak.lock();
-    if (!lines) return;
+  journalListener_ = world.journal().addListener([this](const host::JournalEntry& e) {
     if (const auto* toast = std::get_if<host::ToastShown>(&e.typed)) {
-      keepLast(lines->toasts, {e.time, toast->text}, preview::kShownToasts);
+      keepLast(lines_.toasts, {e.time, toast->text}, preview::kShownToasts);
     } else if (const auto* intent = std::get_if<host::IntentStarted>(&e.typed)) {
-      keepLast(lines->intents, {e.time, intentLine(*intent)}, preview::kShownIntents);
+      keepLast(lines_.intents, {e.time, intentLine(*intent)}, preview::kShownIntents);
     } else if (const auto* uri = std::get_if<host::UriOpened>(&e.typed)) {
-      keepLast(lines->intents, {e.time, uriLine(*uri)}, preview::kShownIntents);
+      keepLast(lines_.intents, {e.time, uriLine(*uri)}, preview::kShownIntents);
     } else {
       return;
     }
-    lines->changed = true;
+    lines_.changed = true;
   });
 }
 
 const preview::Extras& ExtrasFeed::current() {
   const double now = world_.now();
-  Lines& lines = *lines_;
+  Lines& lines = lines_;
   const auto expire = [&](std::deque<Line>& list, double seconds) {
     while (!list.empty() && now - list.front().time > seconds) {
       list.pop_front();

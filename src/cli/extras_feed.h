@@ -1,10 +1,10 @@
 #pragma once
 
 #include <deque>
-#include <memory>
 #include <string>
 
 #include "cli/world.h"
+#include "engine/connection.h"
 #include "preview/extras.h"
 
 namespace cli {
@@ -20,6 +20,8 @@ class ExtrasFeed {
   static constexpr double kIntentSeconds = 4.0;
 
   explicit ExtrasFeed(World& world);
+  ExtrasFeed(const ExtrasFeed&) = delete;
+  ExtrasFeed& operator=(const ExtrasFeed&) = delete;
 
   // The extras at the world's present time.
   const preview::Extras& current();
@@ -36,9 +38,10 @@ class ExtrasFeed {
   };
 
   World& world_;
-  // Shared with the journal's listener, which outlives this feed.
-  std::shared_ptr<Lines> lines_ = std::make_shared<Lines>();
+  Lines lines_;
   preview::Extras extras_;
+  // Last, so that the journal stops calling before the lines go.
+  engine::Connection journalListener_;
 };
 
 }  // namespace cli

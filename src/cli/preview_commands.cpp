@@ -118,7 +118,7 @@ int previewCommand(const PreviewOptions& options) {
       std::ostringstream ignored;
       Runner(world, ignored, std::cerr).applySettings(settings);
     }
-    world.journal().addListener(
+    const engine::Connection trace = world.journal().addListener(
         [](const host::JournalEntry& e) { std::cout << host::Journal::format(e) << "\n"; });
     if (auto started = world.start(); !started) {
       std::cerr << "companion: " << started.error().message << "\n";

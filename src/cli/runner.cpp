@@ -25,7 +25,7 @@ Runner::Runner(World& world, std::ostream& out, std::ostream& errors)
     : world_(world), out_(out), errors_(errors) {}
 
 int Runner::run(const Script& script) {
-  world_.journal().addListener([this](const host::JournalEntry& e) {
+  journalListener_ = world_.journal().addListener([this](const host::JournalEntry& e) {
     out_ << host::Journal::format(e) << "\n";
     // A new scene is shot once its components have started and painted it.
     if (e.kind == "scene" && world_.runtime()) {

@@ -7,6 +7,7 @@
 
 #include "cli/script.h"
 #include "cli/world.h"
+#include "engine/connection.h"
 
 namespace cli {
 
@@ -37,6 +38,8 @@ class Runner {
   ShotHook shot_;
   std::string sceneToShoot_;
   std::uint64_t sceneFrame_ = 0;
+  // The trace: the journal's entries as they are written; last, so that it goes first.
+  engine::Connection journalListener_;
 };
 
 // The scenario run when no script is given: the app's typical road, from the first start

@@ -34,6 +34,14 @@ std::string defaultTimeAnswer(int day) {
   return buffer;
 }
 
+// The scenario's clock: the running process's time on top of all the time that passed before it,
+// with processes and without. Every part of the world reads it.
+struct ScenarioClock final : host::Clock {
+  double offset = 0.0;
+  const engine::Runtime* runtime = nullptr;
+  host::Moment now() const override { return {offset, runtime ? runtime->time() : 0.0}; }
+};
+
 // Writes the app's reward events into the journal, as the first of their subscribers.
 struct RewardWatch {
   host::Journal* journal = nullptr;
@@ -48,8 +56,8 @@ struct World::Impl {
       : options(std::move(o)),
         temporary(options.data.empty()),
         deviceFolder(temporary ? makeTemporaryDevice() : options.data),
-        device(setup()),
-        ads(&device.journal()),
+        device(setup(), clock),
+        ads(clock, &device.journal()),
         library(options.content / "scenes", registry) {
     ads::registerTypes(registry);
     app::registerTypes(registry);
@@ -58,7 +66,6 @@ struct World::Impl {
     // Scenes are read before the app runs, so that no scene load waits for the disk.
     library.preload();
     watch.journal = &device.journal();
-    device.journal().setClock([this] { return now(); });
     device.android().settings().utcDayOfMonth = deviceDay;
     device.screen().setAds(&ads);
     applyNetwork();
@@ -84,7 +91,7 @@ struct World::Impl {
     return s;
   }
 
-  double now() const { return offset + (runtime ? runtime->time() : 0.0); }
+  double now() const { return clock.seconds(); }
 
   void applyNetwork() {
     device.setOnline(online);
@@ -121,10 +128,10 @@ struct World::Impl {
         options.editor ? engine::RuntimePlatform::Editor : engine::RuntimePlatform::Android;
     config.seed = options.seed + processes++;
     runtime = std::make_unique<engine::Runtime>(library, config);
+    clock.runtime = runtime.get();
     device.attach(*runtime, &ads);
     ads.attach(*runtime);
     device.screen().showApp(runtime.get());
-    device.journal().setClock([this] { return now(); });
     ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
       device.journal().record("overlay", shown ? "shown" : "hidden");
     });
@@ -136,22 +143,23 @@ struct World::Impl {
       return engine::Unexpected{std::move(error)};
     }
     if (ads::AllAds* manager = ads::AllAds::Instance(*runtime)) {
-      manager->RewardCallBackOk.subscribe(engine::Callback::bind<&RewardWatch::Ok>(watch));
-      manager->RewardCallBackNo.subscribe(engine::Callback::bind<&RewardWatch::No>(watch));
+      rewardOk = manager->RewardCallBackOk.connect(engine::Callback::bind<&RewardWatch::Ok>(watch));
+      rewardNo = manager->RewardCallBackNo.connect(engine::Callback::bind<&RewardWatch::No>(watch));
     }
     return {};
   }
 
   void stop() {
     if (!runtime) return;
-    offset += runtime->time();
+    clock.offset += runtime->time();
+    clock.runtime = nullptr;
     device.screen().showApp(nullptr);
     runtime.reset();
   }
 
   void frame(double seconds) {
     if (!runtime) {
-      offset += seconds;
+      clock.offset += seconds;
       return;
     }
     runtime->frame(seconds);
@@ -165,13 +173,14 @@ struct World::Impl {
     const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-6));
     for (long long i = 0; i < frames; ++i) {
       if (!runtime) {
-        offset += static_cast<double>(frames - i) * step;
+        clock.offset += static_cast<double>(frames - i) * step;
         return;
       }
       frame(step);
     }
   }
 
+  ScenarioClock clock;
   WorldOptions options;
   bool temporary;
   std::filesystem::path deviceFolder;
@@ -181,7 +190,8 @@ struct World::Impl {
   engine::SceneLibrary library;
   RewardWatch watch;
   std::unique_ptr<engine::Runtime> runtime;
-  double offset = 0.0;
+  engine::Connection rewardOk;
+  engine::Connection rewardNo;
   std::uint64_t processes = 0;
   std::function<void()> afterFrame;
 

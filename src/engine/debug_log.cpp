@@ -6,8 +6,7 @@ namespace engine {
 
 void DebugLog::write(std::string_view line) {
   lines_.emplace_back(line);
-  for (const auto& listener : listeners_)
-    listener(line);
+  listeners_.raise(line);
 }
 
 bool DebugLog::contains(std::string_view line) const {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/connection.h"
+
 namespace engine {
 
 // The platform's debug log: one text line per write. Lines are kept so tests can read them, and
@@ -18,11 +20,12 @@ class DebugLog {
 
   const std::vector<std::string>& lines() const { return lines_; }
   bool contains(std::string_view line) const;
-  void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+  // The listener hears every line from now on, for as long as the connection stands.
+  Connection addListener(Listener listener) { return listeners_.connect(std::move(listener)); }
 
  private:
   std::vector<std::string> lines_;
-  std::vector<Listener> listeners_;
+  Signal<std::string_view> listeners_;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ Runtime::~Runtime() {
   for (auto& root : std::vector<std::shared_ptr<Object>>(roots_))
     destroyNow(*root);
   roots_.clear();
+  ended_.raise();
 }
 
 // --- Host side -------------------------------------------------------------------------------
@@ -50,8 +51,7 @@ bool Runtime::boot(std::string_view scene) {
   }
   activeScene_ = name;
   instantiate(*data);
-  for (const auto& l : sceneListeners_)
-    l(activeScene_);
+  sceneLoaded_.raise(activeScene_);
   endOfFrame();
   return true;
 }
@@ -65,8 +65,7 @@ void Runtime::frame(double deltaSeconds) {
   backKeyDown_ = backPending_;
   backPending_ = false;
 
-  for (std::size_t i = 0; i < frameHooks_.size(); ++i)
-    frameHooks_[i]();
+  frameHooks_.raise();
 
   if (focusPending_ != -1) {
     const bool hasFocus = focusPending_ == 1;
@@ -182,8 +181,7 @@ void Runtime::destroy(Object& object) {
 void Runtime::quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
-  for (const auto& l : quitListeners_)
-    l();
+  quitting_.raise();
 }
 
 // --- Input -----------------------------------------------------------------------------------
@@ -236,8 +234,7 @@ void Runtime::endOfFrame() {
         destroyNow(*root);
       activeScene_ = name;
       instantiate(*data);
-      for (const auto& l : sceneListeners_)
-        l(activeScene_);
+      sceneLoaded_.raise(activeScene_);
     }
   }
   // Destruction may request more (a duplicate that removes itself as it wakes), so loop.

@@ -12,6 +12,7 @@
 
 #include "engine/component.h"
 #include "engine/component_type.h"
+#include "engine/connection.h"
 #include "engine/debug_log.h"
 #include "engine/object.h"
 #include "engine/random.h"
@@ -58,12 +59,23 @@ class Runtime {
   // The app gains or loses focus; components hear of it at the start of the next frame.
   void setFocus(bool hasFocus);
   bool quitRequested() const { return quitRequested_; }
+  // Each registration below lasts as long as the connection it answers; destroying that undoes it.
   // Called at the start of every frame, before any component: services deliver their events here.
-  void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
-  void addSceneListener(std::function<void(const std::string&)> l) {
-    sceneListeners_.push_back(std::move(l));
+  Connection addFrameHook(std::function<void()> hook) {
+    return frameHooks_.connect(std::move(hook));
   }
-  void addQuitListener(std::function<void()> l) { quitListeners_.push_back(std::move(l)); }
+  // Called with the scene's name each time a scene has been loaded, the first one included.
+  Connection addSceneListener(std::function<void(const std::string&)> listener) {
+    return sceneLoaded_.connect(std::move(listener));
+  }
+  Connection addQuitListener(std::function<void()> listener) {
+    return quitting_.connect(std::move(listener));
+  }
+  // Called once as this runtime ends, after its objects are gone: whatever holds on to the
+  // runtime lets go of it here.
+  Connection addEndListener(std::function<void()> listener) {
+    return ended_.connect(std::move(listener));
+  }
 
   // The object at a "/"-separated path of names from a root, searched in the active scene and
   // among the objects kept across loads; nullptr when none.
@@ -194,9 +206,10 @@ class Runtime {
   bool inFrame_ = false;
   std::size_t runningIndex_ = kNone;
 
-  std::vector<std::function<void()>> frameHooks_;
-  std::vector<std::function<void(const std::string&)>> sceneListeners_;
-  std::vector<std::function<void()>> quitListeners_;
+  Signal<> frameHooks_;
+  Signal<const std::string&> sceneLoaded_;
+  Signal<> quitting_;
+  Signal<> ended_;
 };
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/connection.h"
+#include "host/clock.h"
 #include "host/curl_http_client.h"
 #include "host/desktop_storage.h"
 #include "host/file_preferences.h"
@@ -32,7 +35,7 @@ struct DeviceSetup {
   // The packed assets of the app.
   std::string assetsFolder;
   AndroidSettings android;
-  // The simulated network on the frame clock, or real HTTP through libcurl.
+  // The simulated network on the world's clock, or real HTTP through libcurl.
   DeviceNetwork network = DeviceNetwork::Simulated;
   CurlHttpOptions curl;  // for the real network; its packed-assets folder is `assetsFolder`
 };
@@ -41,18 +44,19 @@ struct DeviceSetup {
 // and the journal of everything the app sends out. `attach` starts an app process on it.
 class DesktopDevice {
  public:
-  explicit DesktopDevice(DeviceSetup setup);
+  // The journal and the simulated network read `clock`, which outlives the device.
+  DesktopDevice(DeviceSetup setup, const Clock& clock);
   ~DesktopDevice();
   DesktopDevice(const DesktopDevice&) = delete;
   DesktopDevice& operator=(const DesktopDevice&) = delete;
 
   // Starts an app process on this device in `runtime`: makes the per-process services afresh
   // (the preferences read again from their file, a new network client and push SDK), provides
-  // every platform service to the runtime (the ad SDK too when given), sets the journal's clock
-  // to the runtime's, and records scene changes ("scene"), debug-log lines ("log") and quit
-  // ("quit"). Network completions are delivered by a frame hook. The device, and the ad SDK,
-  // must outlive the runtime; attach the next runtime only after the previous one is gone.
-  // Once the runtime is gone the journal's clock stays at the time of its last frame.
+  // every platform service to the runtime (the ad SDK too when given), and records scene changes
+  // ("scene"), debug-log lines ("log") and quit ("quit"). Network completions are delivered by a
+  // frame hook. The device lets go of the runtime when the runtime ends, and the runtime's hooks
+  // into the device go with the device; but the services it provided must outlive every use the
+  // app makes of them. Attach the next runtime only after the previous one is gone.
   void attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr);
 
   // Whether an app process is running on the device (its runtime is alive).
@@ -78,14 +82,8 @@ class DesktopDevice {
   const std::string& assetsFolder() const { return setup_.assetsFolder; }
 
  private:
-  struct RuntimeLink;
-
-  // The attached runtime's time, or the time of its last frame once it is gone.
-  double now() const;
-
   DeviceSetup setup_;
   engine::Runtime* runtime_ = nullptr;
-  double lastRuntimeTime_ = 0.0;
   std::string dataFolder_;
   std::string preferencesPath_;
   Journal journal_;
@@ -99,6 +97,9 @@ class DesktopDevice {
   std::unique_ptr<DesktopStorage> storage_;
   std::unique_ptr<RecordingPushSdk> push_;
   std::unique_ptr<CurlHttpClient> curlHttp_;
+
+  // The attached runtime's hooks and listeners into this device; last, so that they go first.
+  std::vector<engine::Connection> runtimeLinks_;
 };
 
 }  // namespace host

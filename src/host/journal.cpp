@@ -29,8 +29,10 @@ void Journal::record(UriOpened uri) {
 
 void Journal::add(JournalEntry entry) {
   entries_.push_back(std::move(entry));
-  for (const auto& listener : listeners_)
-    listener(entries_.back());
+  if (listeners_.empty()) return;
+  // A copy: a listener that records in turn moves the entries.
+  const JournalEntry added = entries_.back();
+  listeners_.raise(added);
 }
 
 std::vector<JournalEntry> Journal::ofKind(std::string_view kind) const {

@@ -7,6 +7,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/connection.h"
+#include "host/clock.h"
+
 namespace host {
 
 // The typed forms of the entries that readers act on rather than print: what the phone showed
@@ -37,11 +40,12 @@ struct JournalEntry {
 // runner prints it as the trace.
 class Journal {
  public:
-  using Clock = std::function<double()>;
+  // New entries are stamped with the time of `clock`, which outlives the journal.
+  explicit Journal(const Clock& clock) : clock_(&clock) {}
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
 
-  // The time source for new entries (the scenario clock); 0 until set.
-  void setClock(Clock clock) { clock_ = std::move(clock); }
-  double now() const { return clock_ ? clock_() : 0.0; }
+  double now() const { return clock_->seconds(); }
 
   void record(std::string kind, std::string detail);
   // Typed entries, with their trace form: "toast" and the quoted text; "intent" and its fields
@@ -50,8 +54,9 @@ class Journal {
   void record(IntentStarted intent);
   void record(UriOpened uri);
   const std::vector<JournalEntry>& entries() const { return entries_; }
-  void addListener(std::function<void(const JournalEntry&)> listener) {
-    listeners_.push_back(std::move(listener));
+  // The listener hears every new entry for as long as the connection stands.
+  engine::Connection addListener(std::function<void(const JournalEntry&)> listener) {
+    return listeners_.connect(std::move(listener));
   }
   // Entries of one kind, in order (for tests).
   std::vector<JournalEntry> ofKind(std::string_view kind) const;
@@ -64,9 +69,9 @@ class Journal {
  private:
   void add(JournalEntry entry);
 
-  Clock clock_;
+  const Clock* clock_;
   std::vector<JournalEntry> entries_;
-  std::vector<std::function<void(const JournalEntry&)>> listeners_;
+  engine::Signal<const JournalEntry&> listeners_;
 };
 
 }  // namespace host

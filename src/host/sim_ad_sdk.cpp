@@ -15,27 +15,16 @@ constexpr double kTimeTolerance = 1e-9;
 
 }  // namespace
 
-// Lives in the attached runtime's process-wide state and so goes with it: from then on the SDK's
-// clock stands at the runtime's last frame instead of reading a runtime that is gone.
-struct SimulatedAdSdk::RuntimeLink {
-  SimulatedAdSdk* sdk = nullptr;
-  std::weak_ptr<std::uint64_t> attachment;
-  std::uint64_t generation = 0;
-  ~RuntimeLink() {
-    const auto current = attachment.lock();
-    if (sdk && current && *current == generation) sdk->runtime_ = nullptr;
-  }
-};
-
-SimulatedAdSdk::SimulatedAdSdk(Journal* journal) : journal_(journal) {}
+SimulatedAdSdk::SimulatedAdSdk(const Clock& clock, Journal* journal)
+    : clock_(&clock), journal_(journal) {}
 
 SimulatedAdSdk::~SimulatedAdSdk() = default;
 
 void SimulatedAdSdk::attach(engine::Runtime& runtime) {
-  initializedEvent_ = {};
+  initializedEvent_ = std::make_unique<InitializedEvent>();
   for (auto& kind : kinds_) {
     kind.loaded.clear();
-    kind.events = {};
+    kind.events = std::make_unique<platform::AdEvents>();
   }
   sdkKey_.clear();
   userId_.clear();
@@ -43,27 +32,8 @@ void SimulatedAdSdk::attach(engine::Runtime& runtime) {
   initializeTimes_.clear();
   showing_.reset();
   queue_.clear();
-
-  runtime_ = &runtime;
-  lastTime_ = runtime.time();
-  const std::uint64_t generation = ++*attachment_;
-  std::weak_ptr<std::uint64_t> attachment = attachment_;
-  RuntimeLink& link = runtime.global<RuntimeLink>();
-  link = RuntimeLink{};
-  link.sdk = this;
-  link.attachment = attachment;
-  link.generation = generation;
-  runtime.addFrameHook([this, attachment, generation] {
-    const auto current = attachment.lock();
-    if (!current || *current != generation) return;
-    now();  // keeps the time of the last frame for after the runtime has gone
-    poll();
-  });
-}
-
-double SimulatedAdSdk::now() const {
-  if (runtime_) lastTime_ = runtime_->time();
-  return lastTime_;
+  processStart_ = clock_->now().start;
+  frameHook_ = runtime.addFrameHook([this] { poll(); });
 }
 
 void SimulatedAdSdk::at(double time, std::function<void()> action) {
@@ -108,7 +78,7 @@ void SimulatedAdSdk::initialize() {
   initializeTimes_.push_back(now());
   at(now() + initDelay_, [this] {
     initialized_ = true;
-    initializedEvent_.raise(platform::SdkConfiguration{"US"});
+    initializedEvent_->raise(platform::SdkConfiguration{"US"});
   });
 }
 
@@ -127,12 +97,12 @@ void SimulatedAdSdk::load(platform::AdKind kind, const std::string& unit) {
   at(now() + setting.seconds, [this, kind, unit, setting, ready] {
     KindState& state = kinds_[index(kind)];
     if (!ready) {
-      state.events.loadFailed.raise(unit, platform::AdError{-5601, "SDK not initialised"});
+      state.events->loadFailed.raise(unit, platform::AdError{-5601, "SDK not initialised"});
     } else if (setting.outcome == AdFillSetting::Outcome::Fail) {
-      state.events.loadFailed.raise(unit, platform::AdError{204, "No fill"});
+      state.events->loadFailed.raise(unit, platform::AdError{204, "No fill"});
     } else {
       state.loaded.insert(unit);
-      state.events.loaded.raise(unit, info(unit));
+      state.events->loaded.raise(unit, info(unit));
     }
   });
 }
@@ -144,8 +114,8 @@ bool SimulatedAdSdk::isReady(platform::AdKind kind, const std::string& unit) {
 void SimulatedAdSdk::failDisplay(platform::AdKind kind, const std::string& unit,
                                  std::string reason) {
   at(now(), [this, kind, unit, reason = std::move(reason)] {
-    kinds_[index(kind)].events.displayFailed.raise(unit, platform::AdError{-23, reason},
-                                                   info(unit));
+    kinds_[index(kind)].events->displayFailed.raise(unit, platform::AdError{-23, reason},
+                                                    info(unit));
   });
 }
 
@@ -170,8 +140,8 @@ void SimulatedAdSdk::show(platform::AdKind kind, const std::string& unit,
 
   at(start, [this, kind, unit] {
     KindState& s = kinds_[index(kind)];
-    s.events.displayed.raise(unit, info(unit));
-    if (kind == platform::AdKind::Rewarded) s.events.revenuePaid.raise(unit, info(unit));
+    s.events->displayed.raise(unit, info(unit));
+    if (kind == platform::AdKind::Rewarded) s.events->revenuePaid.raise(unit, info(unit));
   });
   if (kind == platform::AdKind::Interstitial) {
     at(start + interstitialSeconds_, [this, id] { close(id); });
@@ -191,7 +161,7 @@ void SimulatedAdSdk::grantReward(std::uint64_t showing) {
   if (!current(showing) || showing_->rewarded) return;
   showing_->rewarded = true;
   const std::string unit = showing_->unit;
-  kinds_[index(platform::AdKind::Rewarded)].events.rewardReceived.raise(
+  kinds_[index(platform::AdKind::Rewarded)].events->rewardReceived.raise(
       unit, platform::AdReward{"reward", 1}, info(unit));
 }
 
@@ -200,7 +170,7 @@ void SimulatedAdSdk::close(std::uint64_t showing) {
   const platform::AdKind kind = showing_->kind;
   const std::string unit = showing_->unit;
   showing_.reset();
-  kinds_[index(kind)].events.hidden.raise(unit, info(unit));
+  kinds_[index(kind)].events->hidden.raise(unit, info(unit));
 }
 
 std::optional<DisplayedAd> SimulatedAdSdk::displayed() const {
@@ -227,7 +197,7 @@ bool SimulatedAdSdk::clickDisplayed() {
   if (!showing_ || showing_->closing) return false;
   const platform::AdKind kind = showing_->kind;
   const std::string unit = showing_->unit;
-  at(now(), [this, kind, unit] { kinds_[index(kind)].events.clicked.raise(unit, info(unit)); });
+  at(now(), [this, kind, unit] { kinds_[index(kind)].events->clicked.raise(unit, info(unit)); });
   return true;
 }
 

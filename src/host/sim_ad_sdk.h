@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/connection.h"
+#include "host/clock.h"
 #include "host/screen/full_screen_ads.h"
 #include "platform/ad_sdk.h"
 
@@ -45,7 +47,7 @@ struct DisplayedAd {
   bool closable = false;
 };
 
-// A simulated ad-mediation network on the runtime's clock. Every event is delivered at the start
+// A simulated ad-mediation network on the world's clock. Every event is delivered at the start
 // of a frame (a frame hook of the attached runtime), never inside the call that caused it, so the
 // logic always hears of it on the main thread. The event contract:
 //   - initialize(): `initialized` after the init delay;
@@ -64,15 +66,16 @@ struct DisplayedAd {
 // fill setting stood when it was requested, a showing follows the viewer setting at its start.
 class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
  public:
-  explicit SimulatedAdSdk(Journal* journal = nullptr);
+  // Events are timed by `clock`, which outlives this SDK.
+  explicit SimulatedAdSdk(const Clock& clock, Journal* journal = nullptr);
   ~SimulatedAdSdk() override;
   SimulatedAdSdk(const SimulatedAdSdk&) = delete;
   SimulatedAdSdk& operator=(const SimulatedAdSdk&) = delete;
 
   // Starts serving a new app process in `runtime`: the SDK state of the previous process (its
   // initialisation, loaded ads, events in flight, the ad on screen, the subscribers) is dropped;
-  // the settings stay. Events are delivered by a frame hook of `runtime`, which does nothing once
-  // this SDK is gone or attached elsewhere.
+  // the settings stay. Events are delivered by a frame hook of `runtime`, which goes when this SDK
+  // is gone or attached elsewhere; either may end first.
   void attach(engine::Runtime& runtime);
   // Delivers the events that are due. The frame hook calls it; a host without a runtime may too.
   void poll();
@@ -112,12 +115,12 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
 
   // --- platform::AdSdk ---
   platform::SdkEvent<const platform::SdkConfiguration&>& initialized() override {
-    return initializedEvent_;
+    return *initializedEvent_;
   }
   void setSdkKey(const std::string& key) override { sdkKey_ = key; }
   void setUserId(const std::string& userId) override { userId_ = userId; }
   void initialize() override;
-  platform::AdEvents& events(platform::AdKind kind) override { return kinds_[index(kind)].events; }
+  platform::AdEvents& events(platform::AdKind kind) override { return *kinds_[index(kind)].events; }
   void load(platform::AdKind kind, const std::string& unit) override;
   bool isReady(platform::AdKind kind, const std::string& unit) override;
   void show(platform::AdKind kind, const std::string& unit,
@@ -129,7 +132,8 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
     AdFillSetting fill;
     bool displayFailure = false;
     std::set<std::string> loaded;
-    platform::AdEvents events;
+    // Made anew for each process, so that no subscriber of the last one is kept.
+    std::unique_ptr<platform::AdEvents> events = std::make_unique<platform::AdEvents>();
   };
   struct Showing {
     std::uint64_t id = 0;
@@ -143,7 +147,8 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
   static std::size_t index(platform::AdKind kind) {
     return kind == platform::AdKind::Interstitial ? 0 : 1;
   }
-  double now() const;
+  // Seconds on the clock of the process attached last (the world's time since it began).
+  double now() const { return clock_->now().since(processStart_); }
   // Runs `action` at the first poll at or after `time`, after everything scheduled before it.
   void at(double time, std::function<void()> action);
   void failDisplay(platform::AdKind kind, const std::string& unit, std::string reason);
@@ -153,13 +158,9 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
   void record(const char* kind, platform::AdKind adKind, const std::string& unit);
   platform::AdDetails info(const std::string& unit) const;
 
-  struct RuntimeLink;
-
+  const Clock* clock_;
   Journal* journal_;
-  // The attached runtime's clock, until that runtime goes; then the time of its last frame.
-  const engine::Runtime* runtime_ = nullptr;
-  mutable double lastTime_ = 0.0;
-  std::shared_ptr<std::uint64_t> attachment_ = std::make_shared<std::uint64_t>(0);
+  double processStart_ = 0.0;
 
   double initDelay_ = 1.0;
   double interstitialSeconds_ = 5.0;
@@ -168,7 +169,8 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
   double closeEarlySeconds_ = 2.0;
   AdViewer viewer_ = AdViewer::Watch;
 
-  platform::SdkEvent<const platform::SdkConfiguration&> initializedEvent_;
+  using InitializedEvent = platform::SdkEvent<const platform::SdkConfiguration&>;
+  std::unique_ptr<InitializedEvent> initializedEvent_ = std::make_unique<InitializedEvent>();
   KindState kinds_[2];
   std::string sdkKey_;
   std::string userId_;
@@ -180,6 +182,9 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
   // Due events by (time, order of scheduling).
   std::map<std::pair<double, std::uint64_t>, std::function<void()>> queue_;
   std::uint64_t nextOrder_ = 0;
+
+  // The attached runtime's frame hook; last, so that it goes first.
+  engine::Connection frameHook_;
 };
 
 }  // namespace host

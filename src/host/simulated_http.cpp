@@ -15,6 +15,8 @@ class SimulatedRequest;
 
 struct SimulatedHttp::Pending {
   std::string url;
+  // Due `due` seconds after the scenario time `start`, on the clock of the process then running.
+  double start = 0.0;
   double due = 0.0;
   SimulatedAnswer answer;
   std::string failure;  // why a connection error happens
@@ -40,8 +42,8 @@ class SimulatedRequest : public CompletableRequest {
   std::weak_ptr<bool> clientAlive_;
 };
 
-SimulatedHttp::SimulatedHttp(std::string packedAssetsFolder, Journal* journal)
-    : packedAssetsFolder_(std::move(packedAssetsFolder)), journal_(journal) {}
+SimulatedHttp::SimulatedHttp(std::string packedAssetsFolder, const Clock& clock, Journal* journal)
+    : packedAssetsFolder_(std::move(packedAssetsFolder)), journal_(journal), clock_(&clock) {}
 
 SimulatedHttp::~SimulatedHttp() {
   for (Pending* p : pending_) {
@@ -72,7 +74,7 @@ const SimulatedAnswer& SimulatedHttp::answerFor(const std::string& url) const {
 }
 
 std::unique_ptr<platform::HttpRequest> SimulatedHttp::get(const std::string& url) {
-  const double now = clock_ ? clock_() : 0.0;
+  const Moment now = clock_->now();
   Pending pending;
   pending.url = url;
   pending.file = resolveFileLocation(url, packedAssetsFolder_);
@@ -86,21 +88,23 @@ std::unique_ptr<platform::HttpRequest> SimulatedHttp::get(const std::string& url
       pending.failure = &answer == &unrouted_ ? "cannot resolve host" : "cannot connect to host";
     }
   }
-  pending.due = now + pending.answer.latency.value_or(latency_);
+  pending.start = now.start;
+  pending.due = now.elapsed + pending.answer.latency.value_or(latency_);
   auto request = std::make_unique<SimulatedRequest>(std::move(pending), pending_, alive_);
   pending_.push_back(&request->pending());
   return request;
 }
 
 void SimulatedHttp::poll() {
-  const double now = clock_ ? clock_() : 0.0;
+  const Moment now = clock_->now();
+  const auto isDue = [&](const Pending* p) { return p->due <= now.since(p->start); };
   // Journal listeners run inside `finish`; the due list is fixed before any of them.
   std::vector<Pending*> due;
   for (Pending* p : pending_) {
-    if (p->due <= now) due.push_back(p);
+    if (isDue(p)) due.push_back(p);
   }
   if (due.empty()) return;
-  std::erase_if(pending_, [&](Pending* p) { return p->due <= now; });
+  std::erase_if(pending_, isDue);
   for (Pending* p : due)
     finish(*p);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/clock.h"
 #include "platform/http.h"
 
 namespace host {
@@ -37,7 +37,7 @@ struct SimulatedAnswer {
   }
 };
 
-// The network of a simulated device, on the frame loop's clock. Each address prefix has a
+// The network of a simulated device, on the world's clock. Each address prefix has a
 // scripted answer (the longest matching prefix wins); an address without one answers as a host
 // that cannot be found. While offline every network request fails with a connection error.
 // Answers are decided when a request is made and delivered by `poll()` once their latency has
@@ -46,13 +46,9 @@ struct SimulatedAnswer {
 // missing one fails with a connection error and no body, as the real client does.
 class SimulatedHttp : public platform::HttpClient {
  public:
-  using Clock = std::function<double()>;
-
-  explicit SimulatedHttp(std::string packedAssetsFolder, Journal* journal = nullptr);
+  // Answers are timed by `clock`, which outlives this network.
+  SimulatedHttp(std::string packedAssetsFolder, const Clock& clock, Journal* journal = nullptr);
   ~SimulatedHttp() override;
-
-  // The time source (the runtime's clock); 0 until set.
-  void setClock(Clock clock) { clock_ = std::move(clock); }
   void route(std::string prefix, SimulatedAnswer answer);
   void removeRoute(const std::string& prefix);
   // The answer for addresses that match no route (by default a host that cannot be found).
@@ -75,7 +71,7 @@ class SimulatedHttp : public platform::HttpClient {
 
   std::string packedAssetsFolder_;
   Journal* journal_ = nullptr;
-  Clock clock_;
+  const Clock* clock_;
   std::vector<std::pair<std::string, SimulatedAnswer>> routes_;
   SimulatedAnswer unrouted_ = SimulatedAnswer::connectionError();
   bool online_ = true;

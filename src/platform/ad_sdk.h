@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/connection.h"
+
 namespace platform {
 
 enum class AdKind { Interstitial, Rewarded };
@@ -27,21 +29,19 @@ struct SdkConfiguration {
   std::string countryCode;
 };
 
-// A list of handlers of one SDK event, called in subscription order on the main thread.
+// A list of handlers of one SDK event, called in subscription order on the main thread. A handler
+// is called for as long as the connection its subscription answers stands, so a subscriber that
+// keeps its connections cannot be called once it is gone.
 template <class... Args>
 class SdkEvent {
  public:
   using Handler = std::function<void(Args...)>;
-  void subscribe(Handler h) { handlers_.push_back(std::move(h)); }
-  void raise(Args... args) const {
-    const auto snapshot = handlers_;
-    for (const auto& h : snapshot)
-      h(args...);
-  }
+  engine::Connection subscribe(Handler h) { return handlers_.connect(std::move(h)); }
+  void raise(Args... args) const { handlers_.raise(args...); }
   std::size_t size() const { return handlers_.size(); }
 
  private:
-  std::vector<Handler> handlers_;
+  engine::Signal<Args...> handlers_;
 };
 
 // The events of one ad kind. Each delivers the ad unit first. The SDK promises: one loaded or

@@ -15,6 +15,7 @@
 #include "engine/runtime.h"
 #include "host/journal.h"
 #include "host/sim_ad_sdk.h"
+#include "support/clocks.h"
 #include "support/scene_folder.h"
 
 namespace adstest {
@@ -28,7 +29,7 @@ inline const char* kLoadingScene = R"([
 ])";
 
 // One app process with the ad manager in its first scene, the simulated ad network, a scripted
-// time service and a device, all on the runtime's virtual clock.
+// time service and a device, all on one virtual clock.
 class AdsTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -48,8 +49,8 @@ class AdsTest : public ::testing::Test {
     runtime->services().provide<platform::HttpClient>(http);
     runtime->services().provide<platform::Device>(device);
     runtime->services().provide<platform::AdSdk>(sdk);
+    clock.follow(*runtime);
     sdk.attach(*runtime);
-    journal.setClock([this] { return runtime->time(); });
     ads::AllAds::observeOverlay(
         *runtime, [this](bool shown) { journal.record("overlay", shown ? "shown" : "hidden"); });
     ASSERT_TRUE(runtime->boot(scene));
@@ -67,7 +68,7 @@ class AdsTest : public ::testing::Test {
   void run(double seconds) { runtime->runFor(seconds); }
   ads::AllAds& ads() { return *ads::AllAds::Instance(*runtime); }
   engine::Object& overlay() { return *runtime->find("Ads/AdCanvas/Overlay"); }
-  double now() const { return runtime->time(); }
+  double now() const { return clock.seconds(); }
 
   std::size_t logCount(const std::string& line) const {
     const auto& lines = runtime->log().lines();
@@ -89,8 +90,9 @@ class AdsTest : public ::testing::Test {
   // Declared before the runtime, so that they outlive it.
   engine::ComponentRegistry registry;
   testsupport::SceneFolder scenes;
-  host::Journal journal;
-  host::SimulatedAdSdk sdk{&journal};
+  testsupport::RuntimeClock clock;
+  host::Journal journal{clock};
+  host::SimulatedAdSdk sdk{clock, &journal};
   FakeDevice device;
   FakeHttp http{[this] { return runtime ? runtime->time() : 0.0; }};
   std::unique_ptr<engine::SceneLibrary> library;

@@ -144,6 +144,26 @@ TEST_F(AdsTest, SubscribesToEachSdkEventOnceHoweverOftenTheSdkReportsItselfIniti
   EXPECT_EQ(listener.no, 0);
 }
 
+// The manager's subscriptions go with it: what the SDK delivers once it is gone reaches nobody.
+TEST_F(AdsTest, AManagerThatIsGoneHearsNoMoreSdkEvents) {
+  bootUntilSetUp();
+  sdk.setLoadFailure(AdKind::Interstitial, 0.5);
+  sdk.setFill(AdKind::Rewarded, 0.5);
+  ads().LoadInterstitial();
+  ads().LoadRewarded();
+  runtime->destroy(*runtime->find("Ads"));
+  run(kFrame);
+  ASSERT_EQ(ads::AllAds::Instance(*runtime), nullptr);
+  EXPECT_EQ(sdk.initialized().size(), 0u);
+  for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) {
+    EXPECT_EQ(sdk.events(kind).loaded.size(), 0u);
+    EXPECT_EQ(sdk.events(kind).loadFailed.size(), 0u);
+  }
+  EXPECT_EQ(sdk.pendingEvents(), 2u);
+  run(1.0);  // delivered to no one (the address sanitizer stops any call into the manager)
+  EXPECT_EQ(sdk.pendingEvents(), 0u);
+}
+
 // --- Reward events ---------------------------------------------------------------------------
 
 struct ShowingCase {

@@ -116,7 +116,7 @@ TEST_F(Connectivity, ProbeOutcomesOverARealConnection) {
     ProbeRedirect redirect(curl, c.target);
     engine::Runtime& rt = phone.create();
     rt.services().provide<platform::HttpClient>(redirect);
-    rt.addFrameHook([&curl] { curl.poll(); });
+    const engine::Connection polling = rt.addFrameHook([&curl] { curl.poll(); });
     rt.boot("Checked");
     // Real network: frames on the virtual clock until the client has delivered the answer.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

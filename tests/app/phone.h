@@ -24,6 +24,7 @@
 #include "platform/preferences.h"
 #include "platform/push_sdk.h"
 #include "platform/screen.h"
+#include "support/clocks.h"
 #include "support/test_runtime.h"
 
 namespace apptest {
@@ -73,11 +74,11 @@ class Phone {
     rt.services().provide<platform::Device>(android);
     rt.services().provide<platform::JavaBridge>(android);
     rt.services().provide<platform::AdSdk>(adSdk);
-    http.setClock([&rt] { return rt.time(); });
-    journal.setClock([&rt] { return rt.time(); });
-    rt.addFrameHook([this] { http.poll(); });
+    clock.follow(rt);
+    httpPoll = rt.addFrameHook([this] { http.poll(); });
     adSdk.attach(rt);
-    rt.addSceneListener([this](const std::string& scene) { journal.record("scene", scene); });
+    sceneLog =
+        rt.addSceneListener([this](const std::string& scene) { journal.record("scene", scene); });
     return rt;
   }
   // A new app process started in `scene`.
@@ -108,13 +109,16 @@ class Phone {
   }
 
   hosttest::TempFolder folder;
-  host::Journal journal;
-  host::SimulatedHttp http{folder.path(), &journal};
+  testsupport::RuntimeClock clock;
+  host::Journal journal{clock};
+  host::SimulatedHttp http{folder.path(), clock, &journal};
   host::RecordingPushSdk push{&journal};
   host::SimulatedScreen screen;
   host::SimulatedAndroid android{host::AndroidSettings{}, &journal};
-  host::SimulatedAdSdk adSdk{&journal};
+  host::SimulatedAdSdk adSdk{clock, &journal};
   std::unique_ptr<host::FilePreferences> prefs;
+  engine::Connection httpPoll;
+  engine::Connection sceneLog;
   // Last, so that each process ends before the services it uses.
   testsupport::TestRuntime world;
 };

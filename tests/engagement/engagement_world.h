@@ -10,6 +10,7 @@
 #include "host/simulated_android.h"
 #include "platform/device.h"
 #include "platform/java_bridge.h"
+#include "support/clocks.h"
 #include "support/scene_folder.h"
 
 namespace engagementtest {
@@ -94,7 +95,7 @@ struct World {
     runtime = std::make_unique<engine::Runtime>(*library, engine::RuntimeConfig{platform, 1});
     runtime->services().provide<platform::Device>(android);
     runtime->services().provide<platform::JavaBridge>(bridge);
-    journal.setClock([this] { return runtime->time(); });
+    clock.follow(*runtime);
     runtime->boot(scene);
     return *runtime;
   }
@@ -108,7 +109,8 @@ struct World {
 
   testsupport::SceneFolder scenes;
   engine::ComponentRegistry registry;
-  host::Journal journal;
+  testsupport::RuntimeClock clock;
+  host::Journal journal{clock};
   host::SimulatedAndroid android{tipsDevice(), &journal};
   RecordingBridge bridge{android};
   std::unique_ptr<engine::SceneLibrary> library;

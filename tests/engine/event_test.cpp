@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/event.h"
 
 namespace {
@@ -48,6 +52,46 @@ TEST(Event, ARaiseCallsTheEntriesPresentWhenItBegan) {
   calls.clear();
   e.raise();
   EXPECT_THAT(calls, testing::ElementsAre("a"));
+}
+
+// A connected entry stands in the list like a subscribed one, and its connection removes exactly
+// it: at once, even during a raise (unlike an unsubscribe), and harmlessly once the event is gone.
+TEST(Event, AConnectedEntryGoesWithItsConnection) {
+  std::vector<std::string> calls;
+  Listener a{&calls, "a"}, b{&calls, "b"};
+  auto e = std::make_unique<engine::Event>();
+  const auto hitA = engine::Callback::bind<&Listener::Hit>(a);
+  e->subscribe(hitA);
+  engine::Connection connected = e->connect(hitA);
+  e->subscribe(engine::Callback::bind<&Listener::Hit>(b));
+  EXPECT_EQ(e->count(hitA), 2u);
+  e->raise();
+  EXPECT_THAT(calls, testing::ElementsAre("a", "a", "b"));
+
+  // The connection removes its own entry, not the last equal one.
+  calls.clear();
+  connected.reset();
+  e->raise();
+  EXPECT_THAT(calls, testing::ElementsAre("a", "b"));
+
+  // Disconnected while a raise is under way: not called by that raise.
+  struct Dropper {
+    engine::Connection* victim;
+    void Drop() { victim->reset(); }
+  };
+  engine::Connection later;
+  Dropper dropper{&later};
+  calls.clear();
+  const engine::Connection first = e->connect(engine::Callback::bind<&Dropper::Drop>(dropper));
+  later = e->connect(hitA);
+  e->raise();
+  EXPECT_THAT(calls, testing::ElementsAre("a", "b"));
+  EXPECT_EQ(e->size(), 3u);
+
+  engine::Connection survivor = e->connect(hitA);
+  e.reset();
+  EXPECT_FALSE(survivor.connected());
+  survivor.reset();
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(Lifecycle, SceneLoadAtEndOfFrameEndsOldSceneAndKeepsPersistentObjects) {
   app.scenes.scene("Two", R"([{"name": "New", "components": [{"type": "Probe"}]}])");
   std::vector<std::string> scenes;
   app.start("One");
-  app->addSceneListener([&](const std::string& s) { scenes.push_back(s); });
+  const auto listening = app->addSceneListener([&](const std::string& s) { scenes.push_back(s); });
   app->keepAcrossLoads(*app->find("Keep"));
   app->frame(0.1);
   take();
@@ -205,7 +205,7 @@ TEST_F(Lifecycle, QuitStopsTheFrameLoop) {
   app.scenes.scene("S", R"([{"name": "A", "components": [{"type": "Probe"}]}])");
   app.start("S");
   int quits = 0;
-  app->addQuitListener([&] { ++quits; });
+  const auto listening = app->addQuitListener([&] { ++quits; });
   app->quit();
   app->quit();
   take();
@@ -213,6 +213,47 @@ TEST_F(Lifecycle, QuitStopsTheFrameLoop) {
   EXPECT_EQ(quits, 1);
   EXPECT_TRUE(app->quitRequested());
   EXPECT_THAT(take(), ElementsAre());
+}
+
+// Hooks and listeners hear what they are for while their connections stand and nothing after;
+// the runtime's end is announced once, after its objects are gone, and connections that outlive
+// the runtime are harmless.
+TEST_F(Lifecycle, RegistrationsLastAsLongAsTheirConnectionsAndTheEndIsAnnouncedLast) {
+  app.scenes.scene("S", R"([{"name": "A", "components": [{"type": "Probe"}]}])");
+  app.start("S");
+  std::vector<std::string> heard;
+  auto frames = app->addFrameHook([&] { heard.push_back("frame"); });
+  auto scenes = app->addSceneListener([&](const std::string& s) { heard.push_back("scene " + s); });
+  auto lines = app->log().addListener([&](std::string_view l) { heard.emplace_back(l); });
+  auto quits = app->addQuitListener([&] { heard.push_back("quit"); });
+  std::vector<std::string> traceAtEnd;
+  auto end = app->addEndListener([&, &runtime = *app] {
+    heard.push_back("end");
+    traceAtEnd = runtime.global<Trace>().lines;
+  });
+  app->frame(0.1);
+  app->log().write("hello");
+  app->loadScene("S");
+  app->frame(0.1);
+  EXPECT_THAT(heard, ElementsAre("frame", "hello", "frame", "scene S"));
+
+  heard.clear();
+  frames.reset();
+  scenes.reset();
+  lines = engine::Connection();
+  app->log().write("unheard");
+  app->loadScene("S");
+  app->frame(0.1);
+  EXPECT_TRUE(heard.empty());
+  app->quit();
+  EXPECT_THAT(heard, ElementsAre("quit"));
+
+  take();
+  app.runtime.reset();
+  EXPECT_THAT(heard, ElementsAre("quit", "end"));
+  EXPECT_THAT(traceAtEnd, ElementsAre("A.onDisable", "A.onDestroy"));
+  EXPECT_FALSE(end.connected());
+  quits.reset();
 }
 
 }  // namespace

@@ -26,9 +26,8 @@ GuideHost::GuideHost() {
 engine::Runtime& GuideHost::boot(const std::string& scene, engine::RuntimePlatform platform) {
   library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
   runtime = std::make_unique<engine::Runtime>(*library, engine::RuntimeConfig{platform, 1});
-  journal.setClock([this] { return runtime->time(); });
-  http.setClock([this] { return runtime->time(); });
-  runtime->addFrameHook([this] { http.poll(); });
+  clock.follow(*runtime);
+  httpPoll = runtime->addFrameHook([this] { http.poll(); });
   adSdk.attach(*runtime);
   auto& services = runtime->services();
   services.provide<platform::JavaBridge>(android);

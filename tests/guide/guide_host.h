@@ -12,26 +12,29 @@
 #include "host/simulated_android.h"
 #include "host/simulated_http.h"
 #include "host/temp_folder.h"
+#include "support/clocks.h"
 #include "support/scene_folder.h"
 
 namespace guidetest {
 
 // One app process on the simulated Android host: scenes written inline, the simulated device,
-// network and packed assets, real files in temporary folders, all on the runtime's virtual clock.
+// network and packed assets, real files in temporary folders, all on one virtual clock.
 // Change `android` settings and `storage` before `boot`.
 struct GuideHost {
   engine::ComponentRegistry registry;
   testsupport::SceneFolder scenes;
   hosttest::TempFolder data;    // the persistent data folder
   hosttest::TempFolder assets;  // the packed assets
-  host::Journal journal;
+  testsupport::RuntimeClock clock;
+  host::Journal journal{clock};
   host::SimulatedAndroid android{androidSettings(), &journal};
-  host::SimulatedHttp http{assets.path(), &journal};
-  host::SimulatedAdSdk adSdk{&journal};
+  host::SimulatedHttp http{assets.path(), clock, &journal};
+  host::SimulatedAdSdk adSdk{clock, &journal};
   std::unique_ptr<host::DesktopStorage> storage =
       std::make_unique<host::DesktopStorage>(data.path(), assets.path(), &journal);
   std::unique_ptr<engine::SceneLibrary> library;
   std::unique_ptr<engine::Runtime> runtime;
+  engine::Connection httpPoll;
 
   GuideHost();
   static host::AndroidSettings androidSettings();

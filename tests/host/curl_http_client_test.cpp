@@ -7,6 +7,7 @@
 
 #include "host/journal.h"
 #include "loopback_server.h"
+#include "support/clocks.h"
 #include "temp_folder.h"
 
 namespace {
@@ -27,7 +28,8 @@ bool finish(host::CurlHttpClient& client, const platform::HttpRequest& request) 
 struct CurlFixture : ::testing::Test {
   hosttest::LoopbackServer server;
   hosttest::TempFolder assets;
-  host::Journal journal;
+  testsupport::ManualClock clock;
+  host::Journal journal{clock};
   std::unique_ptr<host::CurlHttpClient> client;
 
   void SetUp() override {

@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "loopback_server.h"
 #include "platform/ad_sdk.h"
+#include "support/clocks.h"
 #include "support/scene_folder.h"
 #include "temp_folder.h"
 
@@ -47,6 +48,7 @@ struct DeviceFixture : ::testing::Test {
   testsupport::SceneFolder scenes;
   engine::ComponentRegistry registry;
   std::unique_ptr<engine::SceneLibrary> library;
+  testsupport::RuntimeClock clock;
   std::unique_ptr<host::DesktopDevice> device;
   std::unique_ptr<engine::Runtime> runtime;
 
@@ -61,7 +63,7 @@ struct DeviceFixture : ::testing::Test {
     setup.assetsFolder = assets.path();
     setup.network = network;
     setup.curl.stallTimeoutSeconds = 5;
-    device = std::make_unique<host::DesktopDevice>(setup);
+    device = std::make_unique<host::DesktopDevice>(setup, clock);
   }
   void fetchScene(const std::string& url) {
     scenes.scene("Fetching", R"([{"name": "Fetcher", "components": [{"type": "Fetch",
@@ -73,6 +75,7 @@ struct DeviceFixture : ::testing::Test {
     runtime.reset();
     library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
     runtime = std::make_unique<engine::Runtime>(*library);
+    clock.follow(*runtime);
     device->attach(*runtime, ads);
     EXPECT_TRUE(runtime->boot(scene));
     return *runtime;
@@ -133,7 +136,7 @@ TEST_F(DeviceFixture, ProvidesEveryServiceAndJournalsScenesLogLinesAndQuit) {
   EXPECT_EQ(lines[2], "1.000 scene Fetching");
   EXPECT_EQ(lines.back(), "1.000 quit");
 
-  // Between processes the journal keeps the time of the last frame.
+  // Between processes the world's clock stands at the last frame.
   runtime.reset();
   EXPECT_FALSE(device->attached());
   device->journal().record("note", "");
@@ -143,6 +146,22 @@ TEST_F(DeviceFixture, ProvidesEveryServiceAndJournalsScenesLogLinesAndQuit) {
   device->simulatedHttp()->poll();
   device->preferences().setInt("after", 1);
   EXPECT_EQ(device->preferences().getInt("after", 0), 1);
+}
+
+// Either of the device and its app process may go first; what remains goes on without reaching
+// into the other (the address sanitizer stops any call into the one that is gone).
+TEST_F(DeviceFixture, ARuntimeOutlivingItsDeviceRunsOnWithoutIt) {
+  makeDevice(host::DeviceNetwork::Simulated);
+  auto& rt = startApp("Empty");
+  rt.frame(0.1);
+  device.reset();
+  // Its frame hooks, log, scene and quit listeners and its end listener went with the device.
+  rt.log().write("nobody records this");
+  rt.loadScene("Empty");
+  rt.frame(0.1);
+  rt.quit();
+  EXPECT_EQ(rt.activeSceneName(), "Empty");
+  runtime.reset();
 }
 
 TEST_F(DeviceFixture, SimulatedNetworkAnswersOnTheFrameClock) {

@@ -6,6 +6,7 @@
 #include "host/file_preferences.h"
 #include "host/journal.h"
 #include "host/save_queue.h"
+#include "support/clocks.h"
 #include "temp_folder.h"
 
 namespace {
@@ -16,7 +17,8 @@ using hosttest::TempFolder;
 
 struct Prefs {
   TempFolder folder;
-  Journal journal;
+  testsupport::ManualClock clock;
+  Journal journal{clock};
   std::vector<std::string> log;
 
   std::unique_ptr<FilePreferences> open() {

@@ -2,11 +2,13 @@
 
 #include "host/journal.h"
 #include "host/recording_push_sdk.h"
+#include "support/clocks.h"
 
 namespace {
 
 TEST(RecordingPushSdk, RecordsTheStartSequenceInOrder) {
-  host::Journal journal;
+  testsupport::ManualClock clock;
+  host::Journal journal{clock};
   host::RecordingPushSdk sdk(&journal);
   platform::PushSdk& push = sdk;
   bool answered = false;

@@ -9,6 +9,7 @@
 
 #include "engine/runtime.h"
 #include "host/journal.h"
+#include "support/clocks.h"
 #include "support/scene_folder.h"
 
 namespace hosttest {
@@ -23,33 +24,39 @@ class SimulatedAdSdkTest : public ::testing::Test {
  protected:
   SimulatedAdSdkTest() {
     runtime = std::make_unique<engine::Runtime>(library);
-    journal.setClock([this] { return runtime->time(); });
+    clock.follow(*runtime);
     sdk.attach(*runtime);
     listen();
   }
 
   void listen() {
-    sdk.initialized().subscribe([this](const platform::SdkConfiguration&) { note("init"); });
+    auto& s = subscriptions;
+    s.push_back(
+        sdk.initialized().subscribe([this](const platform::SdkConfiguration&) { note("init"); }));
     for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) {
       const std::string k = platform::adKindName(kind);
       auto& e = sdk.events(kind);
-      e.loaded.subscribe([=, this](const std::string& u, auto&) { note(k + " loaded " + u); });
-      e.loadFailed.subscribe([=, this](const std::string& u, auto&) { note(k + " failed " + u); });
-      e.displayed.subscribe(
-          [=, this](const std::string& u, auto&) { note(k + " displayed " + u); });
-      e.clicked.subscribe([=, this](const std::string& u, auto&) { note(k + " clicked " + u); });
-      e.revenuePaid.subscribe(
-          [=, this](const std::string& u, auto&) { note(k + " revenue " + u); });
-      e.hidden.subscribe([=, this](const std::string& u, auto&) { note(k + " hidden " + u); });
-      e.displayFailed.subscribe(
-          [=, this](const std::string& u, auto&, auto&) { note(k + " display-failed " + u); });
-      e.rewardReceived.subscribe(
-          [=, this](const std::string& u, auto&, auto&) { note(k + " reward " + u); });
+      s.push_back(
+          e.loaded.subscribe([=, this](const std::string& u, auto&) { note(k + " loaded " + u); }));
+      s.push_back(e.loadFailed.subscribe(
+          [=, this](const std::string& u, auto&) { note(k + " failed " + u); }));
+      s.push_back(e.displayed.subscribe(
+          [=, this](const std::string& u, auto&) { note(k + " displayed " + u); }));
+      s.push_back(e.clicked.subscribe(
+          [=, this](const std::string& u, auto&) { note(k + " clicked " + u); }));
+      s.push_back(e.revenuePaid.subscribe(
+          [=, this](const std::string& u, auto&) { note(k + " revenue " + u); }));
+      s.push_back(
+          e.hidden.subscribe([=, this](const std::string& u, auto&) { note(k + " hidden " + u); }));
+      s.push_back(e.displayFailed.subscribe(
+          [=, this](const std::string& u, auto&, auto&) { note(k + " display-failed " + u); }));
+      s.push_back(e.rewardReceived.subscribe(
+          [=, this](const std::string& u, auto&, auto&) { note(k + " reward " + u); }));
     }
   }
   void note(const std::string& what) {
     char time[16];
-    std::snprintf(time, sizeof time, "%.2f", runtime->time());
+    std::snprintf(time, sizeof time, "%.2f", clock.seconds());
     events.push_back(std::string(time) + " " + what);
   }
   void run(double seconds) { runtime->runFor(seconds); }
@@ -63,10 +70,12 @@ class SimulatedAdSdkTest : public ::testing::Test {
   testsupport::SceneFolder folder;
   engine::ComponentRegistry registry;
   engine::SceneLibrary library{folder.path(), registry};
-  host::Journal journal;
-  host::SimulatedAdSdk sdk{&journal};
+  testsupport::RuntimeClock clock;
+  host::Journal journal{clock};
+  host::SimulatedAdSdk sdk{clock, &journal};
   std::unique_ptr<engine::Runtime> runtime;
   std::vector<std::string> events;
+  std::vector<engine::Connection> subscriptions;
 };
 
 TEST_F(SimulatedAdSdkTest, InitialisesAfterItsDelayAtTheStartOfAFrame) {
@@ -114,7 +123,9 @@ TEST_F(SimulatedAdSdkTest, ALoadBeforeInitialisationFails) {
   EXPECT_EQ(events, std::vector<std::string>{"0.02 interstitial failed a"});
 }
 
-TEST_F(SimulatedAdSdkTest, OutlivesItsRuntimeOnTheClockOfTheLastFrame) {
+// Either of the SDK and its runtime may go first; the other goes on safely (the address
+// sanitizer stops any call into the one that is gone).
+TEST_F(SimulatedAdSdkTest, OutlivesItsRuntimeOnTheWorldsClock) {
   initialise();
   sdk.setFill(AdKind::Rewarded, 0.0);
   sdk.load(AdKind::Rewarded, "r");
@@ -122,13 +133,27 @@ TEST_F(SimulatedAdSdkTest, OutlivesItsRuntimeOnTheClockOfTheLastFrame) {
   sdk.show(AdKind::Rewarded, "r", std::nullopt, std::nullopt);
   run(1.0);
   ASSERT_TRUE(sdk.displayed());
-  const double last = runtime->time();
-  journal.setClock([last] { return last; });
   runtime.reset();
+  events.clear();
   sdk.poll();
   ASSERT_TRUE(sdk.displayed());
   EXPECT_NEAR(sdk.displayed()->secondsToReward, 5.0 - 1.0, 2 * kFrame);
   EXPECT_TRUE(sdk.closeDisplayed());
+  sdk.poll();  // a host without a runtime delivers the events itself
+  EXPECT_EQ(events, std::vector<std::string>{"1.03 rewarded hidden r"});
+}
+
+TEST_F(SimulatedAdSdkTest, ItsRuntimeOutlivesIt) {
+  auto other = std::make_unique<host::SimulatedAdSdk>(clock, &journal);
+  other->attach(*runtime);
+  other->setInitDelay(0.5);
+  other->initialize();
+  bool initialised = false;
+  const auto heard = other->initialized().subscribe(
+      [&](const platform::SdkConfiguration&) { initialised = true; });
+  other.reset();
+  run(1.0);
+  EXPECT_FALSE(initialised);
 }
 
 TEST_F(SimulatedAdSdkTest, InterstitialIsDisplayedThenClosedByTheViewerAfterFiveSeconds) {

@@ -9,6 +9,7 @@
 
 #include "guide/roblox_launch.h"
 #include "host/journal.h"
+#include "support/clocks.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ using platform::JavaObjectRef;
 using platform::JavaResult;
 
 struct AndroidFixture : ::testing::Test {
-  host::Journal journal;
+  testsupport::ManualClock clock;
+  host::Journal journal{clock};
   host::AndroidSettings settings;
   std::unique_ptr<host::SimulatedAndroid> android;
   platform::JavaBridge* bridge = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/journal.h"
+#include "support/clocks.h"
 #include "temp_folder.h"
 
 namespace {
@@ -12,17 +13,13 @@ using platform::HttpResult;
 
 struct SimulatedFixture : ::testing::Test {
   hosttest::TempFolder assets;
-  host::Journal journal;
-  double now = 0.0;
-  host::SimulatedHttp http{assets.path(), &journal};
+  testsupport::ManualClock clock;
+  host::Journal journal{clock};
+  host::SimulatedHttp http{assets.path(), clock, &journal};
 
-  void SetUp() override {
-    http.setClock([this] { return now; });
-    journal.setClock([this] { return now; });
-    http.setLatency(0.5);
-  }
+  void SetUp() override { http.setLatency(0.5); }
   void advance(double seconds) {
-    now += seconds;
+    clock.advance(seconds);
     http.poll();
   }
 };
@@ -137,7 +134,8 @@ TEST_F(SimulatedFixture, DestroyedRequestIsNeverDelivered) {
 TEST(SimulatedHttp, RequestsOutlivingTheNetworkFail) {
   std::unique_ptr<platform::HttpRequest> request;
   {
-    host::SimulatedHttp http("/assets");
+    testsupport::ManualClock clock;
+    host::SimulatedHttp http("/assets", clock);
     request = http.get("https://probe.example/");
   }
   EXPECT_EQ(request->result(), HttpResult::ConnectionError);

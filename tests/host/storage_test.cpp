@@ -5,6 +5,7 @@
 
 #include "host/desktop_storage.h"
 #include "host/journal.h"
+#include "support/clocks.h"
 #include "temp_folder.h"
 
 namespace {
@@ -22,7 +23,8 @@ std::string failure(const engine::Expected<void>& written) {
 
 struct StorageFixture : ::testing::Test {
   TempFolder data;
-  host::Journal journal;
+  testsupport::ManualClock clock;
+  host::Journal journal{clock};
   host::DesktopStorage storage{data.path() + "/", "/apk/assets", &journal};
 };
 
