@@ -104,8 +104,7 @@ void AllAds::HideAdOverlay() {
 }
 
 bool AllAds::missingOverlay() {
-  log().error(object().path() +
-              ": AllAds: no ad overlay (the first child of the manager's first child)");
+  reportError("no ad overlay (the first child of the manager's first child)");
   return false;
 }
 

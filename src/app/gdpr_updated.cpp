@@ -31,7 +31,7 @@ void GdprUpdated::Gdprok() {
   if (ads::AllAds* ads = ads::AllAds::Instance(runtime())) {
     ads->ShowInterstitial();
   } else {
-    log().error(object().path() + ": GdprUpdated: no ad manager, no interstitial requested");
+    reportError("no ad manager, no interstitial requested");
   }
   runtime().loadScene(kFirstGuideScene);
 }

@@ -9,9 +9,9 @@
 namespace app {
 
 void GoToScene::describe(engine::TypeBuilder<GoToScene>& t) {
-  t.scene("NextScene", &GoToScene::NextScene)
-      .scene("NextScene2", &GoToScene::NextScene2)
-      .scene("PrevScene", &GoToScene::PrevScene)
+  t.field("NextScene", &GoToScene::NextScene)
+      .field("NextScene2", &GoToScene::NextScene2)
+      .field("PrevScene", &GoToScene::PrevScene)
       .field("Maincam", &GoToScene::Maincam)
       .field("optionel1", &GoToScene::optionel1)
       .field("optionel2", &GoToScene::optionel2)
@@ -46,15 +46,15 @@ void GoToScene::GoToPrevScene() {
   navigate(PrevScene);
 }
 
-void GoToScene::navigate(const std::string& scene) {
+void GoToScene::navigate(const engine::SceneName& scene) {
   // The pacing call comes first; an ad it asks for shows over the next scene, since the manager
   // outlives this one.
   if (ads::AllAds* ads = ads::AllAds::Instance(runtime())) {
     ads->AdsInterAcitonTrigger();
   } else {
-    log().error(object().path() + ": GoToScene: no ad manager, no pacing call made");
+    reportError("no ad manager, no pacing call made");
   }
-  runtime().loadScene(scene);
+  runtime().loadScene(scene.name);
 }
 
 }  // namespace app

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 #include "engine/component_type.h"
 #include "engine/ref.h"
+#include "engine/ui.h"
 
 namespace app {
 
@@ -16,9 +15,9 @@ class GoToScene : public engine::Component {
  public:
   static void describe(engine::TypeBuilder<GoToScene>& t);
 
-  std::string NextScene;
-  std::string NextScene2;
-  std::string PrevScene;
+  engine::SceneName NextScene;
+  engine::SceneName NextScene2;
+  engine::SceneName PrevScene;
   // Each optional: an unset one is skipped.
   engine::CameraRef Maincam;
   engine::ImageRef optionel1;
@@ -34,7 +33,7 @@ class GoToScene : public engine::Component {
   void update() override;
 
  private:
-  void navigate(const std::string& scene);
+  void navigate(const engine::SceneName& scene);
 };
 
 }  // namespace app

@@ -40,7 +40,7 @@ LoadingTheme deriveTheme(std::string_view html) {
 
 void Loading::describe(engine::TypeBuilder<Loading>& t) {
   t.field("hexcolors", &Loading::hexcolors)
-      .field("cam", &Loading::cam)
+      .required("cam", &Loading::cam)
       .op("Gotothiscene", &Loading::Gotothiscene)
       .op("InterstitialIsAvailbleShowIt", &Loading::InterstitialIsAvailbleShowIt);
 }
@@ -80,7 +80,7 @@ void Loading::InterstitialIsAvailbleShowIt() {
     if (ads::AllAds* ads = ads::AllAds::Instance(runtime())) {
       ads->ShowInterstitial();
     } else {
-      fail("no ad manager, no interstitial requested");
+      reportError("no ad manager, no interstitial requested");
     }
     Gotothiscene();
   }
@@ -123,10 +123,7 @@ void Loading::paintOwnBackground() {
   if (!drawPaletteEntry(entry)) return;
   engine::Color colour;
   engine::parseHtmlColor(entry, colour);
-  if (!cam) {
-    fail("cam is not set, the loading screen keeps its background");
-    return;
-  }
+  if (!cam) return reportUnset("cam");
   cam->background = {colour.r, colour.g, colour.b, 1.0f};
 }
 
@@ -146,7 +143,7 @@ void Loading::chooseAccentColour() {
 bool Loading::drawPaletteEntry(std::string& entry) {
   const int k = runtime().random().range(kPaletteDraw);
   if (static_cast<std::size_t>(k) >= hexcolors.size()) {
-    fail("hexcolors has no entry " + std::to_string(k) + " (it needs nine)");
+    reportError("hexcolors has no entry " + std::to_string(k) + " (it needs nine)");
     return false;
   }
   entry = hexcolors[static_cast<std::size_t>(k)];
@@ -155,10 +152,6 @@ bool Loading::drawPaletteEntry(std::string& entry) {
 
 int Loading::storedConsent() {
   return runtime().services().get<platform::Preferences>().getInt(std::string(kConsentKey), 0);
-}
-
-void Loading::fail(const std::string& what) {
-  log().error(object().path() + ": Loading: " + what);
 }
 
 }  // namespace app

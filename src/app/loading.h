@@ -49,7 +49,6 @@ class Loading : public engine::Component {
   // A palette entry drawn at random; false, with an error line, when the palette lacks it.
   bool drawPaletteEntry(std::string& entry);
   int storedConsent();
-  void fail(const std::string& what);
 };
 
 }  // namespace app

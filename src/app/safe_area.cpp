@@ -11,13 +11,13 @@ void SafeArea::describe(engine::TypeBuilder<SafeArea>&) {}
 void SafeArea::awake() {
   fittedRect = engine::RectRef(&object());
   if (!fittedRect) {
-    log().error(object().path() + ": SafeArea: the object has no rectangle to fit");
+    reportError("the object has no rectangle to fit");
     return;
   }
   const auto& screen = runtime().services().get<platform::Screen>();
   // A screen without pixels would turn the anchors into infinities; keep the scene's layout.
   if (screen.width() <= 0 || screen.height() <= 0) {
-    log().error(object().path() + ": SafeArea: the screen reports no size, anchors kept");
+    reportError("the screen reports no size, anchors kept");
     return;
   }
   safeRect = screen.safeArea();

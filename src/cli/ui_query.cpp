@@ -99,7 +99,7 @@ engine::Object* findInspectTarget(const engine::Runtime& runtime, std::string_vi
     return nullptr;
   }
   const engine::FieldDescription* field = type->field(fieldName);
-  if (!field || !field->target) {
+  if (type->isElement() || !field || field->kind != engine::FieldKind::Reference) {
     error = typeName + " has no reference field \"" + fieldName + "\"";
     return nullptr;
   }
@@ -112,7 +112,7 @@ engine::Object* findInspectTarget(const engine::Runtime& runtime, std::string_vi
     error = "no " + typeName + " is loaded";
     return nullptr;
   }
-  engine::Object* o = field->target(*component);
+  engine::Object* o = type->target(*component, *field);
   if (!o) error = typeName + "." + fieldName + " is unset";
   return o;
 }

@@ -22,9 +22,9 @@ constexpr const char* kStorePrefix = "market://details?id=";
 }  // namespace
 
 void RateUsController::describe(engine::TypeBuilder<RateUsController>& t) {
-  t.field("stars", &RateUsController::stars)
-      .field("BtnRateSubmit", &RateUsController::BtnRateSubmit)
-      .field("Thankyou", &RateUsController::Thankyou)
+  t.required("stars", &RateUsController::stars)
+      .required("BtnRateSubmit", &RateUsController::BtnRateSubmit)
+      .required("Thankyou", &RateUsController::Thankyou)
       .op("ShowRateUs", &RateUsController::ShowRateUs)
       .op("HideRateUs", &RateUsController::HideRateUs)
       .op("ClickToRate", &RateUsController::ClickToRate)
@@ -54,7 +54,7 @@ void RateUsController::ShowRateUs() {
   if (engine::Object* p = panel()) {
     p->setShown(true);
   } else {
-    log().error("RateUsController: no panel to show (first child of the first child)");
+    reportError("no panel to show (first child of the first child)");
   }
 }
 
@@ -62,7 +62,7 @@ void RateUsController::HideRateUs() {
   if (engine::Object* p = panel()) {
     p->setShown(false);
   } else {
-    log().error("RateUsController: no panel to hide (first child of the first child)");
+    reportError("no panel to hide (first child of the first child)");
   }
 }
 
@@ -77,13 +77,13 @@ engine::Image* RateUsController::star(int index) {
   engine::Image* image = index < static_cast<int>(stars.size())
                              ? stars[static_cast<std::size_t>(index)].get()
                              : nullptr;
-  if (!image) log().error("RateUsController: star " + std::to_string(index) + " is not set");
+  if (!image) reportError("star " + std::to_string(index) + " is not set");
   return image;
 }
 
 void RateUsController::ClickToRate(int n) {
   if (n < 1 || n > kStarCount) {
-    log().error("RateUsController: ClickToRate(" + std::to_string(n) + ") is not a star 1 to 5");
+    reportError("ClickToRate(" + std::to_string(n) + ") is not a star 1 to 5");
     return;
   }
   if (firstClick) rating = n - 1;
@@ -105,10 +105,7 @@ void RateUsController::ClickToRate(int n) {
     tapped->color = (isOn ? starOffColor : starOnColor).toColor();
   }
 
-  if (!BtnRateSubmit) {
-    log().error("RateUsController: BtnRateSubmit is not set");
-    return;
-  }
+  if (!BtnRateSubmit) return reportUnset("BtnRateSubmit");
   BtnRateSubmit->setShown(true);
   firstClick = false;
 }
@@ -120,10 +117,7 @@ void RateUsController::SubmitRateFunction() {
     auto& device = runtime().services().get<platform::Device>();
     device.openUrl(kStorePrefix + device.applicationIdentifier());
   }
-  if (!Thankyou) {
-    log().error("RateUsController: Thankyou is not set");
-    return;
-  }
+  if (!Thankyou) return reportUnset("Thankyou");
   Thankyou->setShown(true);
 }
 

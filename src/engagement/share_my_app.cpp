@@ -69,7 +69,7 @@ engine::Routine ShareMyApp::ShareTextInAnroid() {
 bool ShareMyApp::sendShareIntent(platform::JavaBridge& bridge, const std::string& subject,
                                  const std::string& body) {
   auto failed = [this](const char* step, const platform::JavaResult& result) {
-    log().error(std::string("ShareMyApp: share intent failed at ") + step + ": " +
+    reportError(std::string("share intent failed at ") + step + ": " +
                 (result.ok() ? std::string("no object") : result.error));
     return false;
   };

@@ -1,5 +1,6 @@
 #include "engine/component.h"
 
+#include "engine/component_type.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
 
@@ -7,6 +8,14 @@ namespace engine {
 
 DebugLog& Component::log() const {
   return runtime_->log();
+}
+
+void Component::reportError(std::string_view what) const {
+  runtime_->log().write(object_->path() + ": " + type_->name() + ": " + std::string(what));
+}
+
+void Component::reportUnset(std::string_view field) const {
+  reportError(std::string(field) + " is not set");
 }
 
 void Component::setEnabled(bool enabled) {

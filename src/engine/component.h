@@ -42,6 +42,12 @@ class Component {
   Runtime& runtime() const { return *runtime_; }
   const ComponentType& type() const { return *type_; }
   DebugLog& log() const;
+  // Writes an error line of this component to the debug log, "<object path>: <Type>: <what>", so
+  // that every error a component reports says where it comes from.
+  void reportError(std::string_view what) const;
+  // Reports that the field, which the current step needs, is not set: "...: <field> is not set".
+  // The step then ends; the steps before it stay done.
+  void reportUnset(std::string_view field) const;
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);

@@ -1,45 +1,31 @@
 #include "engine/component_type.h"
 
+#include <algorithm>
+
 namespace engine {
 
-std::string_view fieldKindName(FieldKind kind) {
+std::string_view argumentKindName(ArgumentKind kind) {
   switch (kind) {
-    case FieldKind::Text:
-      return "text";
-    case FieldKind::Integer:
-      return "integer";
-    case FieldKind::Float:
-      return "number";
-    case FieldKind::Bool:
-      return "truth value";
-    case FieldKind::SceneName:
-      return "scene name";
-    case FieldKind::TextList:
-      return "list of texts";
-    case FieldKind::Picture:
-      return "picture";
-    case FieldKind::PictureList:
-      return "list of pictures";
-    case FieldKind::ObjectRef:
-      return "object reference";
-    case FieldKind::ComponentRef:
-      return "component reference";
-    case FieldKind::CameraRef:
-      return "camera reference";
-    case FieldKind::ImageRef:
-      return "image reference";
-    case FieldKind::TextRef:
-      return "text reference";
-    case FieldKind::ButtonRef:
-      return "button reference";
-    case FieldKind::RectRef:
-      return "rectangle reference";
-    case FieldKind::ObjectRefList:
-      return "list of object references";
-    case FieldKind::ImageRefList:
-      return "list of image references";
+    case ArgumentKind::None:
+      return "no argument";
+    case ArgumentKind::Integer:
+      return "an integer argument";
+    case ArgumentKind::Text:
+      return "a text argument";
   }
-  return "unknown";
+  return "an argument of an unknown kind";
+}
+
+bool OperationDescription::accepts(const OperationArgument& value) const {
+  switch (argument) {
+    case ArgumentKind::None:
+      return std::holds_alternative<std::monostate>(value);
+    case ArgumentKind::Integer:
+      return std::holds_alternative<int>(value);
+    case ArgumentKind::Text:
+      return std::holds_alternative<std::string>(value);
+  }
+  return false;
 }
 
 const FieldDescription* ComponentType::field(std::string_view name) const {
@@ -56,9 +42,73 @@ const OperationDescription* ComponentType::operation(std::string_view name) cons
   return nullptr;
 }
 
+std::unique_ptr<Component> ComponentType::create() const {
+  ENGINE_CHECK(factory_, "only component types make components");
+  return factory_();
+}
+
+void ComponentType::addTo(Object& object) const {
+  ENGINE_CHECK(addElement_, "only element types are added to objects as such");
+  addElement_(object);
+}
+
+bool ComponentType::carriedBy(const Object& object) const {
+  if (element_) return element_(const_cast<Object&>(object)) != nullptr;
+  return std::any_of(object.components().begin(), object.components().end(),
+                     [&](const auto& c) { return &c->type() == this; });
+}
+
+Expected<void> ComponentType::set(Component& component, const FieldDescription& field,
+                                  const FieldValue& value) const {
+  ENGINE_CHECK(component_ && &component.type() == this, "a field set on a component of its type");
+  return field.set_(component_(component), value);
+}
+
+Expected<void> ComponentType::set(Object& object, const FieldDescription& field,
+                                  const FieldValue& value) const {
+  ENGINE_CHECK(element_, "an element's field set on an object");
+  void* element = element_(object);
+  if (!element) return Unexpected{Error{"the object carries no " + name_}};
+  return field.set_(element, value);
+}
+
+Object* ComponentType::target(const Component& component, const FieldDescription& field) const {
+  ENGINE_CHECK(component_ && &component.type() == this && field.target_,
+               "the target of a reference field of a component of its type");
+  return field.target_(component_(const_cast<Component&>(component)));
+}
+
+ComponentRegistry::ComponentRegistry() {
+  addElement<Camera>("camera");
+  addElement<Image>("image");
+  addElement<Text>("text");
+  addElement<Button>("button");
+  addElement<RectLayout>("rect");
+}
+
+void ComponentRegistry::insert(std::unique_ptr<ComponentType> type) {
+  if (byName_.contains(type->name())) {
+    std::fprintf(stderr, "type name \"%s\" registered twice\n", type->name().c_str());
+    ENGINE_CHECK(false, "every type name is registered once");
+  }
+  if (const ComponentType* same = find(type->identity())) {
+    std::fprintf(stderr, "type \"%s\" registered again as \"%s\"\n", same->name().c_str(),
+                 type->name().c_str());
+    ENGINE_CHECK(false, "every type is registered once");
+  }
+  byIdentity_.emplace(type->identity(), type.get());
+  std::string name = type->name();
+  byName_.emplace(std::move(name), std::move(type));
+}
+
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
-  auto it = types_.find(name);
-  return it == types_.end() ? nullptr : it->second.get();
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::find(std::type_index identity) const {
+  auto it = byIdentity_.find(identity);
+  return it == byIdentity_.end() ? nullptr : it->second;
 }
 
 }  // namespace engine

@@ -16,7 +16,6 @@ class DebugLog {
   using Listener = std::function<void(std::string_view line)>;
 
   void write(std::string_view line);
-  void error(std::string_view line) { write(line); }
 
   const std::vector<std::string>& lines() const { return lines_; }
   bool contains(std::string_view line) const;

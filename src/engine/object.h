@@ -76,28 +76,36 @@ class Object : public std::enable_shared_from_this<Object> {
   bool persistent_ = false;
 };
 
-// Element access by type, used by UiRef.
+// The member of Object that holds each UI element: the one tie between an element type and where
+// objects keep it, used by UiRef and by the elements' descriptions.
 template <class E>
-E* elementOf(Object& o);
+constexpr std::optional<E> Object::*elementSlot();
 template <>
-inline Camera* elementOf<Camera>(Object& o) {
-  return o.camera ? &*o.camera : nullptr;
+constexpr std::optional<Camera> Object::*elementSlot<Camera>() {
+  return &Object::camera;
 }
 template <>
-inline Image* elementOf<Image>(Object& o) {
-  return o.image ? &*o.image : nullptr;
+constexpr std::optional<Image> Object::*elementSlot<Image>() {
+  return &Object::image;
 }
 template <>
-inline Text* elementOf<Text>(Object& o) {
-  return o.text ? &*o.text : nullptr;
+constexpr std::optional<Text> Object::*elementSlot<Text>() {
+  return &Object::text;
 }
 template <>
-inline Button* elementOf<Button>(Object& o) {
-  return o.button ? &*o.button : nullptr;
+constexpr std::optional<Button> Object::*elementSlot<Button>() {
+  return &Object::button;
 }
 template <>
-inline RectLayout* elementOf<RectLayout>(Object& o) {
-  return o.rect ? &*o.rect : nullptr;
+constexpr std::optional<RectLayout> Object::*elementSlot<RectLayout>() {
+  return &Object::rect;
+}
+
+// The object's element of type E, or nullptr when it carries none.
+template <class E>
+E* elementOf(Object& o) {
+  std::optional<E>& slot = o.*elementSlot<E>();
+  return slot ? &*slot : nullptr;
 }
 
 }  // namespace engine

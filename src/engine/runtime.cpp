@@ -35,22 +35,21 @@ Runtime::~Runtime() {
 bool Runtime::boot(std::string_view scene) {
   std::string name(scene);
   if (name.empty()) {
-    std::string error;
-    name = scenes_.firstScene(error);
-    if (name.empty()) {
-      log_.error(error);
+    auto first = scenes_.firstScene();
+    if (!first) {
+      log_.write(first.error().message);
       return false;
     }
+    name = std::move(first).value();
   }
-  std::vector<std::string> errors;
-  auto data = scenes_.get(name, errors);
+  auto data = scenes_.get(name);
   if (!data) {
-    for (const auto& e : errors)
-      log_.error(e);
+    for (const auto& e : data.error())
+      log_.write(e);
     return false;
   }
   activeScene_ = name;
-  instantiate(*data);
+  instantiate(**data);
   sceneLoaded_.raise(activeScene_);
   endOfFrame();
   return true;
@@ -147,7 +146,7 @@ Object& Runtime::createObject(std::string name, Object* parent) {
 Component* Runtime::addComponent(Object& object, std::string_view typeName) {
   const ComponentType* type = registry().find(typeName);
   if (!type) {
-    log_.error("Unknown component type \"" + std::string(typeName) + "\"");
+    log_.write("Unknown component type \"" + std::string(typeName) + "\"");
     return nullptr;
   }
   auto owned = type->create();
@@ -199,8 +198,13 @@ void Runtime::deliverTaps() {
           target && !target->destroyed() ? target->component(binding.componentType) : nullptr;
       const OperationDescription* op = c ? c->type().operation(binding.operation) : nullptr;
       if (!op) {
-        log_.error("Button \"" + object->path() + "\": no " + binding.componentType + "." +
+        log_.write("Button \"" + object->path() + "\": no " + binding.componentType + "." +
                    binding.operation + " on \"" + binding.objectPath + "\"");
+        continue;
+      }
+      if (!op->accepts(binding.argument)) {
+        log_.write("Button \"" + object->path() + "\": " + binding.componentType + "." +
+                   binding.operation + " takes " + std::string(argumentKindName(op->argument)));
         continue;
       }
       guarded(*c, [&] { op->call(*c, binding.argument); });
@@ -215,12 +219,11 @@ void Runtime::endOfFrame() {
     sceneRequested_ = false;
     const std::string name = std::move(requestedScene_);
     requestedScene_.clear();
-    std::vector<std::string> errors;
-    auto data = scenes_.get(name, errors);
+    auto data = scenes_.get(name);
     if (!data) {
-      log_.error("Scene \"" + name + "\" could not be loaded");
-      for (const auto& e : errors)
-        log_.error(e);
+      log_.write("Scene \"" + name + "\" could not be loaded");
+      for (const auto& e : data.error())
+        log_.write(e);
     } else {
       std::vector<std::shared_ptr<Object>> leaving;
       for (const auto& root : roots_) {
@@ -233,7 +236,7 @@ void Runtime::endOfFrame() {
       for (const auto& root : leaving)
         destroyNow(*root);
       activeScene_ = name;
-      instantiate(*data);
+      instantiate(**data);
       sceneLoaded_.raise(activeScene_);
     }
   }
@@ -328,7 +331,7 @@ void Runtime::updateSubtreeLiveness(Object& object) {
 }
 
 void Runtime::reportHookError(Component& c, const char* what) {
-  log_.error(c.object_->path() + ": " + c.type().name() + ": " + what);
+  c.reportError(what);
 }
 
 }  // namespace engine

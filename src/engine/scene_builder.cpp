@@ -1,4 +1,4 @@
-// Making a scene's objects and components from its parsed data.
+// Making a scene's objects, elements and components from its parsed data.
 #include "engine/runtime.h"
 #include "engine/scene_data.h"
 
@@ -8,13 +8,15 @@ class SceneBuilder {
  public:
   SceneBuilder(Runtime& runtime, const SceneData& scene) : runtime_(runtime), scene_(scene) {}
 
+  // Every object, element and component is made before any field is set, so that references
+  // between them resolve whatever their order in the file.
   void build() {
     for (const auto& data : scene_.objects)
       make(data, nullptr);
+    for (auto& [object, data] : elements_)
+      setElementFields(*object, *data);
     for (auto& [component, data] : components_)
-      setFields(*component, *data);
-    for (auto& [object, data] : buttons_)
-      bindButton(*object, *data);
+      setComponentFields(*component, *data);
     for (Object* object : created_)
       runtime_.awaken(*object);
   }
@@ -23,14 +25,12 @@ class SceneBuilder {
   void make(const ObjectData& data, Object* parent) {
     Object& o = runtime_.createObject(data.name, parent);
     o.active_ = data.active;
-    o.camera = data.camera;
-    o.image = data.image;
-    o.text = data.text;
-    o.button = data.button;
-    o.rect = data.rect;
-    if (data.button) buttons_.emplace_back(&o, &data);
     if (!parent) sceneRoots_.push_back(&o);
     created_.push_back(&o);
+    for (const auto& element : data.elements) {
+      element.type->addTo(o);
+      elements_.emplace_back(&o, &element);
+    }
     for (const auto& cd : data.components) {
       auto owned = cd.type->create();
       Component& c = *owned;
@@ -43,48 +43,58 @@ class SceneBuilder {
       make(child, &o);
   }
 
-  Object* resolve(const ObjectPath& p) const {
-    if (p.path.empty()) return nullptr;
-    const auto slash = p.path.find('/');
-    const std::string head = p.path.substr(0, slash);
+  Object* resolve(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    const auto slash = path.find('/');
+    const std::string head = path.substr(0, slash);
     for (Object* root : sceneRoots_) {
       if (root->name() != head) continue;
       if (slash == std::string::npos) return root;
-      if (Object* found = root->find(std::string_view(p.path).substr(slash + 1))) return found;
+      if (Object* found = root->find(std::string_view(path).substr(slash + 1))) return found;
     }
     return nullptr;
   }
 
-  void setFields(Component& c, const ComponentData& data) {
-    for (const auto& [field, value] : data.fields) {
-      FieldValue v = std::visit(
-          [&](const auto& x) -> FieldValue {
-            using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, ObjectPath>) {
-              return resolve(x);
-            } else if constexpr (std::is_same_v<X, std::vector<ObjectPath>>) {
-              std::vector<Object*> objects;
-              for (const auto& p : x)
-                objects.push_back(resolve(p));
-              return objects;
-            } else {
-              return x;
+  FieldValue resolved(const SceneFieldValue& value) const {
+    return std::visit(
+        [&](const auto& x) -> FieldValue {
+          using X = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<X, ObjectPath>) {
+            return resolve(x.path);
+          } else if constexpr (std::is_same_v<X, std::vector<ObjectPath>>) {
+            std::vector<Object*> objects;
+            for (const auto& p : x)
+              objects.push_back(resolve(p.path));
+            return objects;
+          } else if constexpr (std::is_same_v<X, std::vector<ButtonBinding>>) {
+            std::vector<ButtonBinding> bindings = x;
+            for (auto& binding : bindings) {
+              if (Object* target = resolve(binding.objectPath)) {
+                binding.target = target->weak_from_this();
+              }
             }
-          },
-          value);
-      const std::string error = field->set(c, v);
-      if (!error.empty()) {
-        runtime_.log().error(c.object().path() + ": " + c.type().name() + "." + field->name + ": " +
-                             error);
+            return bindings;
+          } else {
+            return x;
+          }
+        },
+        value);
+  }
+
+  void setElementFields(Object& o, const ComponentData& data) {
+    for (const auto& [field, value] : data.fields) {
+      auto set = data.type->set(o, *field, resolved(value));
+      if (!set) {
+        runtime_.log().write(o.path() + ": " + data.type->name() + "." + field->name + ": " +
+                             set.error().message);
       }
     }
   }
 
-  void bindButton(Object& o, const ObjectData&) {
-    for (auto& binding : o.button->onClick) {
-      if (Object* target = resolve(ObjectPath{binding.objectPath})) {
-        binding.target = target->weak_from_this();
-      }
+  void setComponentFields(Component& c, const ComponentData& data) {
+    for (const auto& [field, value] : data.fields) {
+      auto set = data.type->set(c, *field, resolved(value));
+      if (!set) c.reportError(field->name + ": " + set.error().message);
     }
   }
 
@@ -92,8 +102,8 @@ class SceneBuilder {
   const SceneData& scene_;
   std::vector<Object*> sceneRoots_;
   std::vector<Object*> created_;
+  std::vector<std::pair<Object*, const ComponentData*>> elements_;
   std::vector<std::pair<Component*, const ComponentData*>> components_;
-  std::vector<std::pair<Object*, const ObjectData*>> buttons_;
 };
 
 void Runtime::instantiate(const SceneData& scene) {

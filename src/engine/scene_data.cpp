@@ -1,74 +1,100 @@
+// Reading scene files: every key of an object, an element or a component is looked up in the
+// types' descriptions, and every value is checked against the kind its field describes.
 #include "engine/scene_data.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 
 namespace engine {
 
 namespace {
 
+using nlohmann::json;
+
 // Whether an integer of the file fits the engine's 32-bit integers.
-bool fitsInt(const nlohmann::json& v) {
+bool fitsInt(const json& v) {
   if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
   const auto n = v.get<std::int64_t>();
   return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
 }
 
-using nlohmann::json;
+// A value of the file as an error quotes it, cut short.
+std::string quote(const json& j) {
+  std::string s = j.dump();
+  return s.size() > 40 ? s.substr(0, 40) + "..." : s;
+}
+
+std::string withArticle(const std::string& noun) {
+  const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(noun.front())));
+  return (std::string_view("aeiou").find(first) != std::string_view::npos ? "an " : "a ") + noun;
+}
+
+std::string joinPath(const std::string& parent, const std::string& name) {
+  return parent.empty() ? name : parent + "/" + name;
+}
+
+void eachField(const std::vector<ObjectData>& level, const std::string& parentPath,
+               const std::function<void(const std::string&, const ComponentData&,
+                                        const FieldDescription&, const SceneFieldValue&)>& visit) {
+  for (const auto& o : level) {
+    const std::string path = joinPath(parentPath, o.name);
+    for (const auto* parts : {&o.elements, &o.components}) {
+      for (const auto& part : *parts) {
+        for (const auto& [field, value] : part.fields)
+          visit(path, part, *field, value);
+      }
+    }
+    eachField(o.children, path, visit);
+  }
+}
 
 // Reads one scene file into SceneData, collecting every error with the file, the object path
-// and the key; references are checked once the whole tree is read.
+// and the field; references are checked once the whole tree is read.
 class SceneParser {
  public:
-  SceneParser(const std::string& file, const ComponentRegistry& registry)
-      : file_(file), registry_(registry) {}
+  SceneParser(const std::string& file, const ComponentRegistry& registry,
+              const SceneExists& sceneExists)
+      : file_(file), registry_(registry), sceneExists_(sceneExists) {}
 
-  SceneParseResult parse(std::string_view text) {
+  Expected<std::shared_ptr<const SceneData>, Errors> parse(std::string_view text) {
     json doc;
     try {
       doc = json::parse(text);
     } catch (const json::parse_error& e) {
-      return fail(file_ + ": malformed JSON: " + e.what());
+      return Unexpected{Errors{file_ + ": malformed JSON: " + e.what()}};
     }
-    auto scene = std::make_shared<SceneData>();
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-      return fail(file_ + ": expected an object with an \"objects\" list");
+      return Unexpected{Errors{file_ + ": expected an object with an \"objects\" list"}};
     }
     for (const auto& [key, value] : doc.items()) {
       if (key != "objects") error("", "unknown key \"" + key + "\"");
     }
-    for (const auto& o : doc["objects"]) {
+    auto scene = std::make_shared<SceneData>();
+    scene->file = file_;
+    scene->name = std::filesystem::path(file_).stem().string();
+    for (const auto& o : doc["objects"])
       scene->objects.push_back(object(o, ""));
-    }
     roots_ = &scene->objects;
-    for (const auto& check : deferred_)
-      check();
-    if (!errors_.empty()) return {nullptr, std::move(errors_)};
-    return {std::move(scene), {}};
+    forEachField(*scene, [this](const std::string& path, const ComponentData& part,
+                                const FieldDescription& field, const SceneFieldValue& value) {
+      checkReferences(field, value, path + " " + part.type->name() + "." + field.name);
+    });
+    if (!errors_.empty()) return Unexpected{std::move(errors_)};
+    return std::shared_ptr<const SceneData>(std::move(scene));
   }
 
  private:
-  SceneParseResult fail(std::string message) {
-    errors_.push_back(std::move(message));
-    return {nullptr, std::move(errors_)};
-  }
-
   void error(const std::string& where, const std::string& what) {
     errors_.push_back(file_ + ": " + (where.empty() ? std::string() : where + ": ") + what);
-  }
-
-  static std::string describe(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 40 ? s.substr(0, 40) + "..." : s;
   }
 
   ObjectData object(const json& j, const std::string& parentPath) {
     ObjectData data;
     if (!j.is_object()) {
-      error(parentPath, "an object entry must be a JSON object, not " + describe(j));
+      error(parentPath, "an object entry must be a JSON object, not " + quote(j));
       return data;
     }
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
@@ -76,7 +102,7 @@ class SceneParser {
       return data;
     }
     data.name = j["name"];
-    const std::string path = parentPath.empty() ? data.name : parentPath + "/" + data.name;
+    const std::string path = joinPath(parentPath, data.name);
     if (data.name.find('/') != std::string::npos) error(path, "a name must not contain \"/\"");
     for (const auto& [key, value] : j.items()) {
       if (key == "name") continue;
@@ -86,16 +112,6 @@ class SceneParser {
         } else {
           error(path, "\"active\" must be true or false");
         }
-      } else if (key == "camera") {
-        data.camera = camera(value, path);
-      } else if (key == "image") {
-        data.image = image(value, path);
-      } else if (key == "text") {
-        data.text = text(value, path);
-      } else if (key == "button") {
-        data.button = button(value, path);
-      } else if (key == "rect") {
-        data.rect = rect(value, path);
       } else if (key == "components") {
         if (!value.is_array()) {
           error(path, "\"components\" must be a list");
@@ -111,6 +127,16 @@ class SceneParser {
         }
         for (const auto& c : value)
           data.children.push_back(object(c, path));
+      } else if (const ComponentType* element = registry_.find(key);
+                 element && element->isElement()) {
+        ComponentData part;
+        part.type = element;
+        if (!value.is_object()) {
+          error(path + " " + key, "expected a JSON object, not " + quote(value));
+          continue;
+        }
+        readFields(value, path + " " + key, part);
+        data.elements.push_back(std::move(part));
       } else {
         error(path, "unknown key \"" + key + "\"");
       }
@@ -118,190 +144,16 @@ class SceneParser {
     return data;
   }
 
-  // Checks that `j` is an object whose keys are all in `allowed`.
-  bool keys(const json& j, const std::string& where,
-            std::initializer_list<std::string_view> allowed) {
+  std::optional<ComponentData> component(const json& j, const std::string& path) {
     if (!j.is_object()) {
-      error(where, "expected a JSON object, not " + describe(j));
-      return false;
+      error(path, "a component entry must be a JSON object, not " + quote(j));
+      return std::nullopt;
     }
     for (const auto& [key, value] : j.items()) {
-      if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-        error(where, "unknown key \"" + key + "\"");
+      if (key != "type" && key != "enabled" && key != "fields") {
+        error(path, "unknown key \"" + key + "\" in a component");
       }
     }
-    return true;
-  }
-
-  void color(const json& j, const std::string& where, Color& out) {
-    if (!j.is_string() || !parseHtmlColor(j.get<std::string>(), out)) {
-      error(where, "a colour must be a text like \"#RRGGBBAA\", not " + describe(j));
-    }
-  }
-
-  void vec2(const json& j, const std::string& where, Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
-      error(where, "expected two numbers [x, y], not " + describe(j));
-      return;
-    }
-    out = {j[0].get<float>(), j[1].get<float>()};
-  }
-
-  Camera camera(const json& j, const std::string& path) {
-    Camera c;
-    if (keys(j, path + " camera", {"background"}) && j.contains("background")) {
-      color(j["background"], path + " camera.background", c.background);
-    }
-    return c;
-  }
-
-  Image image(const json& j, const std::string& path) {
-    Image im;
-    if (!keys(j, path + " image", {"color", "picture"})) return im;
-    if (j.contains("color")) color(j["color"], path + " image.color", im.color);
-    if (j.contains("picture")) {
-      if (j["picture"].is_string()) {
-        im.picture.name = j["picture"];
-      } else if (!j["picture"].is_null()) {
-        error(path + " image.picture", "a picture must be a name");
-      }
-    }
-    return im;
-  }
-
-  Text text(const json& j, const std::string& path) {
-    Text t;
-    if (!keys(j, path + " text", {"text", "color", "fontSize", "align"})) return t;
-    if (j.contains("text")) {
-      if (j["text"].is_string()) {
-        t.text = j["text"];
-      } else {
-        error(path + " text.text", "must be a text");
-      }
-    }
-    if (j.contains("color")) color(j["color"], path + " text.color", t.color);
-    if (j.contains("fontSize")) {
-      if (j["fontSize"].is_number_integer() && fitsInt(j["fontSize"]) &&
-          j["fontSize"].get<int>() > 0) {
-        t.fontSize = j["fontSize"];
-      } else {
-        error(path + " text.fontSize", "must be a positive integer");
-      }
-    }
-    if (j.contains("align")) {
-      const std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
-      if (a == "left") {
-        t.align = TextAlign::Left;
-      } else if (a == "center") {
-        t.align = TextAlign::Center;
-      } else if (a == "right") {
-        t.align = TextAlign::Right;
-      } else {
-        error(path + " text.align", "must be \"left\", \"center\" or \"right\"");
-      }
-    }
-    return t;
-  }
-
-  RectLayout rect(const json& j, const std::string& path) {
-    RectLayout r;
-    if (!keys(j, path + " rect", {"anchorMin", "anchorMax", "offsetMin", "offsetMax", "pivot"})) {
-      return r;
-    }
-    const std::pair<const char*, Vec2*> parts[] = {{"anchorMin", &r.anchorMin},
-                                                   {"anchorMax", &r.anchorMax},
-                                                   {"offsetMin", &r.offsetMin},
-                                                   {"offsetMax", &r.offsetMax},
-                                                   {"pivot", &r.pivot}};
-    for (const auto& [key, out] : parts) {
-      if (j.contains(key)) vec2(j[key], path + " rect." + key, *out);
-    }
-    return r;
-  }
-
-  Button button(const json& j, const std::string& path) {
-    Button b;
-    if (!keys(j, path + " button", {"interactable", "onClick"})) return b;
-    if (j.contains("interactable")) {
-      if (j["interactable"].is_boolean()) {
-        b.interactable = j["interactable"];
-      } else {
-        error(path + " button.interactable", "must be true or false");
-      }
-    }
-    if (!j.contains("onClick")) return b;
-    if (!j["onClick"].is_array()) {
-      error(path + " button.onClick", "must be a list");
-      return b;
-    }
-    for (const auto& l : j["onClick"]) {
-      const std::string where = path + " button.onClick";
-      if (!keys(l, where, {"object", "component", "operation", "argument"})) continue;
-      ButtonBinding binding;
-      if (!l.contains("object") || !l["object"].is_string() || !l.contains("component") ||
-          !l["component"].is_string() || !l.contains("operation") || !l["operation"].is_string()) {
-        error(where, "a listener needs \"object\", \"component\" and \"operation\" texts");
-        continue;
-      }
-      binding.objectPath = l["object"];
-      binding.componentType = l["component"];
-      binding.operation = l["operation"];
-      if (l.contains("argument")) {
-        if (l["argument"].is_number_integer() && !fitsInt(l["argument"])) {
-          error(where, "an integer argument must be a 32-bit integer, not " + l["argument"].dump());
-        } else if (l["argument"].is_number_integer()) {
-          binding.argument = l["argument"].get<int>();
-        } else if (l["argument"].is_string()) {
-          binding.argument = l["argument"].get<std::string>();
-        } else {
-          error(where, "an argument must be an integer or a text");
-        }
-      }
-      b.onClick.push_back(binding);
-      deferred_.push_back([this, where, binding] { checkBinding(where, binding); });
-    }
-    return b;
-  }
-
-  void checkBinding(const std::string& where, const ButtonBinding& binding) {
-    const std::string what = binding.componentType + "." + binding.operation;
-    const ObjectData* target = findData(binding.objectPath);
-    if (!target) {
-      error(where, what + ": no object \"" + binding.objectPath + "\" in the scene");
-      return;
-    }
-    const ComponentType* type = registry_.find(binding.componentType);
-    if (!type) {
-      error(where, "unknown component type \"" + binding.componentType + "\"");
-      return;
-    }
-    const bool present = std::any_of(target->components.begin(), target->components.end(),
-                                     [&](const ComponentData& c) { return c.type == type; });
-    if (!present) {
-      error(where, what + ": \"" + binding.objectPath + "\" has no " + binding.componentType);
-      return;
-    }
-    const OperationDescription* op = type->operation(binding.operation);
-    if (!op) {
-      error(where, binding.componentType + " has no operation \"" + binding.operation + "\"");
-      return;
-    }
-    const bool fits =
-        (op->argument == ArgumentKind::Integer && std::holds_alternative<int>(binding.argument)) ||
-        (op->argument == ArgumentKind::Text &&
-         std::holds_alternative<std::string>(binding.argument)) ||
-        (op->argument == ArgumentKind::None &&
-         std::holds_alternative<std::monostate>(binding.argument));
-    if (!fits) {
-      const char* wanted = op->argument == ArgumentKind::Integer ? "an integer argument"
-                           : op->argument == ArgumentKind::Text  ? "a text argument"
-                                                                 : "no argument";
-      error(where, what + " takes " + std::string(wanted));
-    }
-  }
-
-  std::optional<ComponentData> component(const json& j, const std::string& path) {
-    if (!keys(j, path, {"type", "enabled", "fields"})) return std::nullopt;
     if (!j.contains("type") || !j["type"].is_string()) {
       error(path, "a component needs a \"type\"");
       return std::nullopt;
@@ -313,48 +165,121 @@ class SceneParser {
       error(path, "unknown component type \"" + typeName + "\"");
       return std::nullopt;
     }
+    if (data.type->isElement()) {
+      error(path, "\"" + typeName + "\" is a UI element, written as a key of its object");
+      return std::nullopt;
+    }
+    const std::string where = path + " " + typeName;
     if (j.contains("enabled")) {
       if (j["enabled"].is_boolean()) {
         data.enabled = j["enabled"];
       } else {
-        error(path + " " + typeName, "\"enabled\" must be true or false");
+        error(where, "\"enabled\" must be true or false");
       }
     }
     if (!j.contains("fields")) return data;
     if (!j["fields"].is_object()) {
-      error(path + " " + typeName, "\"fields\" must be a JSON object");
+      error(where, "\"fields\" must be a JSON object");
       return data;
     }
-    for (const auto& [name, value] : j["fields"].items()) {
-      const std::string where = path + " " + typeName + "." + name;
-      const FieldDescription* field = data.type->field(name);
-      if (!field) {
-        error(path + " " + typeName, "unknown field \"" + name + "\"");
-        continue;
-      }
-      if (auto v = fieldValue(*field, value, where)) data.fields.emplace_back(field, std::move(*v));
-    }
+    readFields(j["fields"], where, data);
     return data;
   }
 
-  std::optional<SceneFieldValue> fieldValue(const FieldDescription& field, const json& v,
-                                            const std::string& where) {
+  // Reads a JSON object of field values into `part`, every field by its description.
+  void readFields(const json& j, const std::string& where, ComponentData& part) {
+    for (const auto& [name, value] : j.items()) {
+      const FieldDescription* field = part.type->field(name);
+      if (!field) {
+        error(where, "unknown field \"" + name + "\"");
+        continue;
+      }
+      auto read = fieldValue(*field, value);
+      if (!read) {
+        error(where + "." + name, read.error().message);
+        continue;
+      }
+      part.fields.emplace_back(field, std::move(read).value());
+    }
+  }
+
+  // What a value of the field must be, for the error that says it is not.
+  std::string expected(const FieldDescription& field) const {
+    switch (field.kind) {
+      case FieldKind::Text:
+        return "a text";
+      case FieldKind::Integer:
+        return field.minimum > std::numeric_limits<int>::min()
+                   ? "an integer of at least " + std::to_string(field.minimum)
+                   : "an integer";
+      case FieldKind::Float:
+        return "a number";
+      case FieldKind::Bool:
+        return "true or false";
+      case FieldKind::Choice: {
+        std::string names;
+        for (const auto& c : field.choices)
+          names += (names.empty() ? "\"" : ", \"") + c + "\"";
+        return "one of " + names;
+      }
+      case FieldKind::Color:
+        return "a colour text like \"#RRGGBBAA\"";
+      case FieldKind::Point:
+        return "two numbers [x, y]";
+      case FieldKind::SceneName:
+        return "a scene name";
+      case FieldKind::Picture:
+        return "a picture name";
+      case FieldKind::TextList:
+        return "a list of texts";
+      case FieldKind::PictureList:
+        return "a list of picture names";
+      case FieldKind::Reference:
+        return withArticle(referredName(field) + " reference");
+      case FieldKind::ReferenceList:
+        return "a list of " + referredName(field) + " references";
+      case FieldKind::Listeners:
+        return "a list of listeners";
+    }
+    return "a value of an unknown kind";
+  }
+
+  std::string referredName(const FieldDescription& field) const {
+    if (!field.refersTo) return "object";
+    const ComponentType* type = registry_.find(*field.refersTo);
+    return type ? type->name() : "unregistered component";
+  }
+
+  Expected<SceneFieldValue> fieldValue(const FieldDescription& field, const json& v) const {
     auto wrong = [&] {
-      error(where, "expected a " + std::string(fieldKindName(field.kind)) + ", not " + describe(v));
-      return std::nullopt;
+      return Unexpected{Error{"expected " + expected(field) + ", not " + quote(v)}};
     };
     switch (field.kind) {
       case FieldKind::Text:
-      case FieldKind::SceneName:
-      case FieldKind::Picture:
         if (!v.is_string()) return wrong();
+        return SceneFieldValue(v.get<std::string>());
+      case FieldKind::Picture:
+        if (v.is_null()) return SceneFieldValue(std::string());
+        if (!v.is_string()) return wrong();
+        return SceneFieldValue(v.get<std::string>());
+      case FieldKind::SceneName: {
+        if (!v.is_string()) return wrong();
+        const std::string name = v.get<std::string>();
+        if (!name.empty() && !sceneExists_(name)) {
+          return Unexpected{Error{"no scene \"" + name + "\" in the app's scenes"}};
+        }
+        return SceneFieldValue(name);
+      }
+      case FieldKind::Choice:
+        if (!v.is_string() || std::find(field.choices.begin(), field.choices.end(),
+                                        v.get<std::string>()) == field.choices.end()) {
+          return wrong();
+        }
         return SceneFieldValue(v.get<std::string>());
       case FieldKind::Integer:
         if (!v.is_number_integer()) return wrong();
-        if (!fitsInt(v)) {
-          error(where, "expected a 32-bit integer, not " + v.dump());
-          return std::nullopt;
-        }
+        if (!fitsInt(v)) return Unexpected{Error{"expected a 32-bit integer, not " + v.dump()}};
+        if (v.get<long long>() < field.minimum) return wrong();
         return SceneFieldValue(v.get<long long>());
       case FieldKind::Float:
         if (!v.is_number()) return wrong();
@@ -362,6 +287,15 @@ class SceneParser {
       case FieldKind::Bool:
         if (!v.is_boolean()) return wrong();
         return SceneFieldValue(v.get<bool>());
+      case FieldKind::Color: {
+        Color colour;
+        if (!v.is_string() || !parseHtmlColor(v.get<std::string>(), colour)) return wrong();
+        return SceneFieldValue(colour);
+      }
+      case FieldKind::Point:
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+          return wrong();
+        return SceneFieldValue(Vec2{v[0].get<float>(), v[1].get<float>()});
       case FieldKind::TextList:
       case FieldKind::PictureList: {
         if (!v.is_array()) return wrong();
@@ -372,66 +306,134 @@ class SceneParser {
         }
         return SceneFieldValue(std::move(items));
       }
-      case FieldKind::ObjectRefList:
-      case FieldKind::ImageRefList: {
+      case FieldKind::Reference:
+        if (!v.is_string() && !v.is_null()) return wrong();
+        return SceneFieldValue(ObjectPath{v.is_null() ? std::string() : v.get<std::string>()});
+      case FieldKind::ReferenceList: {
         if (!v.is_array()) return wrong();
         std::vector<ObjectPath> items;
         for (const auto& item : v) {
           if (!item.is_string() && !item.is_null()) return wrong();
-          items.push_back(reference(field, item, where));
+          items.push_back({item.is_null() ? std::string() : item.get<std::string>()});
         }
         return SceneFieldValue(std::move(items));
       }
-      default:
-        if (!v.is_string() && !v.is_null()) return wrong();
-        return SceneFieldValue(reference(field, v, where));
+      case FieldKind::Listeners: {
+        if (!v.is_array()) return wrong();
+        std::vector<ButtonBinding> listeners;
+        for (const auto& l : v)
+          listeners.push_back(TRY(listener(l)));
+        return SceneFieldValue(std::move(listeners));
+      }
+    }
+    return wrong();
+  }
+
+  static Expected<ButtonBinding> listener(const json& l) {
+    if (!l.is_object()) return Unexpected{Error{"expected a JSON object, not " + quote(l)}};
+    for (const auto& [key, value] : l.items()) {
+      if (key != "object" && key != "component" && key != "operation" && key != "argument") {
+        return Unexpected{Error{"unknown key \"" + key + "\" in a listener"}};
+      }
+    }
+    if (!l.contains("object") || !l["object"].is_string() || !l.contains("component") ||
+        !l["component"].is_string() || !l.contains("operation") || !l["operation"].is_string()) {
+      return Unexpected{
+          Error{"a listener needs \"object\", \"component\" and \"operation\" texts"}};
+    }
+    ButtonBinding binding;
+    binding.objectPath = l["object"];
+    binding.componentType = l["component"];
+    binding.operation = l["operation"];
+    if (l.contains("argument")) {
+      const json& a = l["argument"];
+      if (a.is_number_integer() && !fitsInt(a)) {
+        return Unexpected{Error{"an integer argument must be a 32-bit integer, not " + a.dump()}};
+      }
+      if (a.is_number_integer()) {
+        binding.argument = a.get<int>();
+      } else if (a.is_string()) {
+        binding.argument = a.get<std::string>();
+      } else {
+        return Unexpected{Error{"an argument must be an integer or a text"}};
+      }
+    }
+    return binding;
+  }
+
+  void checkReferences(const FieldDescription& field, const SceneFieldValue& value,
+                       const std::string& where) {
+    switch (field.kind) {
+      case FieldKind::Text:
+      case FieldKind::Integer:
+      case FieldKind::Float:
+      case FieldKind::Bool:
+      case FieldKind::Choice:
+      case FieldKind::Color:
+      case FieldKind::Point:
+      case FieldKind::SceneName:
+      case FieldKind::Picture:
+      case FieldKind::TextList:
+      case FieldKind::PictureList:
+        return;
+      case FieldKind::Reference:
+        checkTarget(field, std::get<ObjectPath>(value), where);
+        return;
+      case FieldKind::ReferenceList:
+        for (const auto& p : std::get<std::vector<ObjectPath>>(value))
+          checkTarget(field, p, where);
+        return;
+      case FieldKind::Listeners:
+        for (const auto& binding : std::get<std::vector<ButtonBinding>>(value))
+          checkListener(binding, where);
+        return;
     }
   }
 
-  ObjectPath reference(const FieldDescription& field, const json& v, const std::string& where) {
-    if (v.is_null()) return {};
-    ObjectPath p{v.get<std::string>()};
-    deferred_.push_back([this, &field, p, where] { checkReference(field, p, where); });
-    return p;
-  }
-
-  void checkReference(const FieldDescription& field, const ObjectPath& p,
-                      const std::string& where) {
+  void checkTarget(const FieldDescription& field, const ObjectPath& p, const std::string& where) {
+    if (p.path.empty()) return;
     const ObjectData* target = findData(p.path);
     if (!target) {
       error(where, "no object \"" + p.path + "\" in the scene");
       return;
     }
-    auto missing = [&](const char* element) {
-      error(where, "object \"" + p.path + "\" has no " + element);
-    };
-    switch (field.kind) {
-      case FieldKind::CameraRef:
-        if (!target->camera) missing("camera");
-        break;
-      case FieldKind::ImageRef:
-      case FieldKind::ImageRefList:
-        if (!target->image) missing("image");
-        break;
-      case FieldKind::TextRef:
-        if (!target->text) missing("text");
-        break;
-      case FieldKind::ButtonRef:
-        if (!target->button) missing("button");
-        break;
-      case FieldKind::RectRef:
-        if (!target->rect) missing("rect");
-        break;
-      case FieldKind::ComponentRef: {
-        const bool found =
-            std::any_of(target->components.begin(), target->components.end(),
-                        [&](const ComponentData& c) { return field.accepts(*c.type); });
-        if (!found) missing("component of the field's type");
-        break;
-      }
-      default:
-        break;
+    if (!field.refersTo) return;
+    const ComponentType* type = registry_.find(*field.refersTo);
+    if (!type || !carries(*target, *type)) {
+      error(where, "object \"" + p.path + "\" has no " + referredName(field));
     }
+  }
+
+  void checkListener(const ButtonBinding& binding, const std::string& where) {
+    const std::string what = binding.componentType + "." + binding.operation;
+    const ObjectData* target = findData(binding.objectPath);
+    if (!target) {
+      error(where, what + ": no object \"" + binding.objectPath + "\" in the scene");
+      return;
+    }
+    const ComponentType* type = registry_.find(binding.componentType);
+    if (!type || type->isElement()) {
+      error(where, "unknown component type \"" + binding.componentType + "\"");
+      return;
+    }
+    if (!carries(*target, *type)) {
+      error(where, what + ": \"" + binding.objectPath + "\" has no " + binding.componentType);
+      return;
+    }
+    const OperationDescription* op = type->operation(binding.operation);
+    if (!op) {
+      error(where, binding.componentType + " has no operation \"" + binding.operation + "\"");
+      return;
+    }
+    if (!op->accepts(binding.argument)) {
+      error(where, what + " takes " + std::string(argumentKindName(op->argument)));
+    }
+  }
+
+  static bool carries(const ObjectData& o, const ComponentType& type) {
+    const auto& parts = type.isElement() ? o.elements : o.components;
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const ComponentData& part) { return part.type == &type; });
   }
 
   const ObjectData* findData(const std::string& path) const {
@@ -457,22 +459,79 @@ class SceneParser {
 
   const std::string& file_;
   const ComponentRegistry& registry_;
-  std::vector<std::string> errors_;
-  std::vector<std::function<void()>> deferred_;
+  const SceneExists& sceneExists_;
+  Errors errors_;
   const std::vector<ObjectData>* roots_ = nullptr;
 };
 
+// Why a value of a required field counts as unset; empty when it is set.
+struct UnsetReason {
+  std::string operator()(const std::string& s) const { return s.empty() ? "not set" : ""; }
+  std::string operator()(long long) const { return {}; }
+  std::string operator()(double) const { return {}; }
+  std::string operator()(bool) const { return {}; }
+  std::string operator()(const Color&) const { return {}; }
+  std::string operator()(const Vec2&) const { return {}; }
+  std::string operator()(const std::vector<std::string>& list) const {
+    return list.empty() ? "empty" : "";
+  }
+  std::string operator()(const ObjectPath& p) const { return p.path.empty() ? "not set" : ""; }
+  std::string operator()(const std::vector<ObjectPath>& list) const {
+    if (list.empty()) return "empty";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].path.empty()) return "entry " + std::to_string(i) + " is not set";
+    }
+    return {};
+  }
+  std::string operator()(const std::vector<ButtonBinding>& list) const {
+    return list.empty() ? "empty" : "";
+  }
+};
+
+void collectUnset(const std::string& file, const std::vector<ObjectData>& level,
+                  const std::string& parentPath, Errors& out) {
+  for (const auto& o : level) {
+    const std::string path = joinPath(parentPath, o.name);
+    for (const auto* parts : {&o.elements, &o.components}) {
+      for (const auto& part : *parts) {
+        for (const auto& field : part.type->fields()) {
+          if (!field.required) continue;
+          const auto given = std::find_if(part.fields.begin(), part.fields.end(),
+                                          [&](const auto& f) { return f.first == &field; });
+          const std::string reason =
+              given == part.fields.end() ? "not set" : std::visit(UnsetReason{}, given->second);
+          if (!reason.empty()) {
+            out.push_back(file + ": " + path + " " + part.type->name() + "." + field.name +
+                          ": required, but " + reason);
+          }
+        }
+      }
+    }
+    collectUnset(file, o.children, path, out);
+  }
+}
+
 }  // namespace
 
-SceneParseResult parseScene(std::string_view json, const std::string& fileName,
-                            const ComponentRegistry& registry) {
-  SceneParser parser(fileName, registry);
-  auto result = parser.parse(json);
-  if (result.scene) {
-    auto named = std::const_pointer_cast<SceneData>(result.scene);
-    named->name = std::filesystem::path(fileName).stem().string();
-  }
-  return result;
+Expected<std::shared_ptr<const SceneData>, Errors> parseScene(std::string_view json,
+                                                              const std::string& fileName,
+                                                              const ComponentRegistry& registry,
+                                                              const SceneExists& sceneExists) {
+  SceneParser parser(fileName, registry, sceneExists);
+  return parser.parse(json);
+}
+
+Errors unsetRequiredFields(const SceneData& scene) {
+  Errors errors;
+  collectUnset(scene.file, scene.objects, "", errors);
+  return errors;
+}
+
+void forEachField(
+    const SceneData& scene,
+    const std::function<void(const std::string& objectPath, const ComponentData& part,
+                             const FieldDescription& field, const SceneFieldValue& value)>& visit) {
+  eachField(scene.objects, "", visit);
 }
 
 }  // namespace engine

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "engine/component_type.h"
+#include "engine/expected.h"
 #include "engine/ui.h"
 
 namespace engine {
@@ -18,23 +20,23 @@ struct ObjectPath {
   std::string path;
 };
 
-using SceneFieldValue = std::variant<std::string, long long, double, bool, std::vector<std::string>,
-                                     ObjectPath, std::vector<ObjectPath>>;
+// A field's value as a scene file gives it. Listeners keep their object paths; their targets are
+// resolved when the scene is built.
+using SceneFieldValue =
+    std::variant<std::string, long long, double, bool, Color, Vec2, std::vector<std::string>,
+                 ObjectPath, std::vector<ObjectPath>, std::vector<ButtonBinding>>;
 
+// The fields a scene gives one element or component of an object.
 struct ComponentData {
   const ComponentType* type = nullptr;
-  bool enabled = true;
+  bool enabled = true;  // components only
   std::vector<std::pair<const FieldDescription*, SceneFieldValue>> fields;
 };
 
 struct ObjectData {
   std::string name;
   bool active = true;
-  std::optional<Camera> camera;
-  std::optional<Image> image;
-  std::optional<Text> text;
-  std::optional<Button> button;
-  std::optional<RectLayout> rect;
+  std::vector<ComponentData> elements;  // at most one of each element type
   std::vector<ComponentData> components;
   std::vector<ObjectData> children;
 };
@@ -42,32 +44,48 @@ struct ObjectData {
 // A parsed, checked scene: every type, field, value and reference in it is known to be valid.
 struct SceneData {
   std::string name;
+  std::string file;
   std::vector<ObjectData> objects;
 };
 
-// Parses the JSON text of a scene. Every error names the file, the object path and the field;
-// on any error no scene results.
-struct SceneParseResult {
-  std::shared_ptr<const SceneData> scene;
-  std::vector<std::string> errors;
-};
-SceneParseResult parseScene(std::string_view json, const std::string& fileName,
-                            const ComponentRegistry& registry);
+// Whether a scene of the given name exists, for the check of the fields that name scenes.
+using SceneExists = std::function<bool(std::string_view name)>;
+
+// Parses the JSON text of a scene. Every error names the file, the object path and the field; on
+// any error no scene results, and all of the file's errors are given.
+Expected<std::shared_ptr<const SceneData>, Errors> parseScene(std::string_view json,
+                                                              const std::string& fileName,
+                                                              const ComponentRegistry& registry,
+                                                              const SceneExists& sceneExists);
+
+// The fields that the app needs set and that the scene leaves unset (a reference list counts as
+// unset while it is empty or has an unset entry), one line each:
+// "<file>: <object path> <Type>.<field>: required, but not set".
+Errors unsetRequiredFields(const SceneData& scene);
+
+// Calls `visit` for every field the scene gives, with the path of its object, its element or
+// component, its description and its value, in the order of the file.
+void forEachField(
+    const SceneData& scene,
+    const std::function<void(const std::string& objectPath, const ComponentData& part,
+                             const FieldDescription& field, const SceneFieldValue& value)>& visit);
 
 // The scenes of an app, read from `<folder>/<name>.json`, with a manifest naming the first
 // scene (`<folder>/manifest.json`: {"first": NAME}). Parsed scenes are cached, so a reload costs
-// no parse.
+// no parse. Every field that names a scene is checked to name one of the folder's scenes.
 class SceneLibrary {
  public:
   SceneLibrary(std::filesystem::path folder, const ComponentRegistry& registry);
 
-  // The scene of that name, or nullptr with the reasons in `errors`.
-  std::shared_ptr<const SceneData> get(const std::string& name, std::vector<std::string>& errors);
+  // The scene of that name, or every reason why there is none.
+  Expected<std::shared_ptr<const SceneData>, Errors> get(const std::string& name);
   // Reads and parses every scene file of the folder now, so that loading a scene later reads no
   // disk; answers how many were parsed. A file with errors is left for its load to report.
   std::size_t preload();
-  // The first scene's name from the manifest, or empty with the reason in `error`.
-  std::string firstScene(std::string& error) const;
+  // The first scene's name from the manifest.
+  Expected<std::string> firstScene() const;
+  // Whether the app has a scene of that name: parsed already, or a file of the folder.
+  bool contains(std::string_view name) const;
   const std::filesystem::path& folder() const { return folder_; }
   const ComponentRegistry& registry() const { return registry_; }
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/scene_data.h"
@@ -13,43 +14,44 @@ SceneLibrary::SceneLibrary(std::filesystem::path folder, const ComponentRegistry
 
 namespace {
 
-bool readFile(const std::filesystem::path& path, std::string& out) {
+std::optional<std::string> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return std::nullopt;
   std::ostringstream s;
   s << in.rdbuf();
-  out = s.str();
-  return static_cast<bool>(in) || in.eof();
+  if (!in && !in.eof()) return std::nullopt;
+  return s.str();
 }
 
-bool validSceneName(const std::string& name) {
+bool validSceneName(std::string_view name) {
   // Scene names come from data; they never reach outside the scenes folder.
-  return !name.empty() && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name != "." && name != ".." && name != "manifest";
+  return !name.empty() && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos && name != "." && name != ".." &&
+         name != "manifest";
 }
 
 }  // namespace
 
-std::shared_ptr<const SceneData> SceneLibrary::get(const std::string& name,
-                                                   std::vector<std::string>& errors) {
+Expected<std::shared_ptr<const SceneData>, Errors> SceneLibrary::get(const std::string& name) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  if (!validSceneName(name)) {
-    errors.push_back("\"" + name + "\" is not a scene name");
-    return nullptr;
-  }
+  if (!validSceneName(name)) return Unexpected{Errors{"\"" + name + "\" is not a scene name"}};
   const std::string file = name + ".json";
-  std::string text;
-  if (!readFile(folder_ / file, text)) {
-    errors.push_back("no scene \"" + name + "\" (" + (folder_ / file).string() + " is missing)");
-    return nullptr;
+  const std::optional<std::string> text = readFile(folder_ / file);
+  if (!text) {
+    return Unexpected{
+        Errors{"no scene \"" + name + "\" (" + (folder_ / file).string() + " is missing)"}};
   }
-  auto result = parseScene(text, file, registry_);
-  if (!result.scene) {
-    errors.insert(errors.end(), result.errors.begin(), result.errors.end());
-    return nullptr;
-  }
-  cache_.emplace(name, result.scene);
-  return result.scene;
+  auto scene =
+      TRY(parseScene(*text, file, registry_, [this](std::string_view n) { return contains(n); }));
+  cache_.emplace(name, scene);
+  return scene;
+}
+
+bool SceneLibrary::contains(std::string_view name) const {
+  if (cache_.find(name) != cache_.end()) return true;
+  std::error_code ec;
+  return validSceneName(name) &&
+         std::filesystem::is_regular_file(folder_ / (std::string(name) + ".json"), ec);
 }
 
 std::size_t SceneLibrary::preload() {
@@ -59,28 +61,23 @@ std::size_t SceneLibrary::preload() {
     if (!entry.is_regular_file(ec) || entry.path().extension() != ".json") continue;
     const std::string name = entry.path().stem().string();
     if (!validSceneName(name) || cache_.contains(name)) continue;
-    std::vector<std::string> ignored;
-    if (get(name, ignored)) ++parsed;
+    if (get(name)) ++parsed;
   }
   return parsed;
 }
 
-std::string SceneLibrary::firstScene(std::string& error) const {
-  std::string text;
-  if (!readFile(folder_ / "manifest.json", text)) {
-    error = (folder_ / "manifest.json").string() + " is missing";
-    return {};
-  }
+Expected<std::string> SceneLibrary::firstScene() const {
+  const std::optional<std::string> text = readFile(folder_ / "manifest.json");
+  if (!text) return Unexpected{Error{(folder_ / "manifest.json").string() + " is missing"}};
   try {
-    const auto doc = nlohmann::json::parse(text);
+    const auto doc = nlohmann::json::parse(*text);
     if (doc.is_object() && doc.contains("first") && doc["first"].is_string()) {
       return doc["first"].get<std::string>();
     }
-    error = "manifest.json: expected {\"first\": SCENE NAME}";
+    return Unexpected{Error{"manifest.json: expected {\"first\": SCENE NAME}"}};
   } catch (const nlohmann::json::parse_error& e) {
-    error = std::string("manifest.json: malformed JSON: ") + e.what();
+    return Unexpected{Error{std::string("manifest.json: malformed JSON: ") + e.what()}};
   }
-  return {};
 }
 
 }  // namespace engine

@@ -41,8 +41,15 @@ void Runtime::startRoutine(Component& owner, Routine routine) {
 void Runtime::invoke(Component& owner, std::string_view operation, float seconds) {
   const OperationDescription* op = owner.type().operation(operation);
   if (!op) {
-    log_.error("Delayed call failed: " + owner.type().name() + " has no operation \"" +
-               std::string(operation) + "\"");
+    owner.reportError("delayed call of \"" + std::string(operation) +
+                      "\" failed: no operation of that name");
+    return;
+  }
+  // A delayed call passes no argument; an operation that needs one is not called with a made-up
+  // value.
+  if (!op->accepts(OperationArgument{})) {
+    owner.reportError("delayed call of \"" + std::string(operation) + "\" failed: it takes " +
+                      std::string(argumentKindName(op->argument)));
     return;
   }
   if (owner.destroyed_) return;
@@ -58,9 +65,9 @@ void Runtime::reportRoutineError(const Component& owner, const std::exception_pt
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    log_.error(owner.type().name() + " routine ended by an error: " + e.what());
+    owner.reportError(std::string("routine ended by an error: ") + e.what());
   } catch (...) {
-    log_.error(owner.type().name() + " routine ended by an error");
+    owner.reportError("routine ended by an error");
   }
 }
 

@@ -11,6 +11,8 @@
 namespace engine {
 
 class Object;
+template <class T>
+class TypeBuilder;
 
 struct Vec2 {
   float x = 0.0f;
@@ -25,11 +27,25 @@ struct Picture {
   bool operator==(const Picture&) const = default;
 };
 
+// A scene of the app by its name (a file of the scenes folder, without extension). Fields of this
+// type are checked against the app's scenes when their scene is read.
+struct SceneName {
+  std::string name;
+  bool empty() const { return name.empty(); }
+  bool operator==(const SceneName&) const = default;
+};
+
+// The UI elements an object can carry, at most one of each. Each describes its fields once, as
+// component types do, and scene files write it as a key of its object ("camera", "image",
+// "text", "button", "rect"); see ComponentRegistry.
+
 struct Camera {
+  static void describe(TypeBuilder<Camera>& t);
   Color background{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 struct Image {
+  static void describe(TypeBuilder<Image>& t);
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   Picture picture;
 };
@@ -37,6 +53,7 @@ struct Image {
 enum class TextAlign { Left, Center, Right };
 
 struct Text {
+  static void describe(TypeBuilder<Text>& t);
   std::string text;
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   int fontSize = 36;
@@ -56,6 +73,7 @@ struct ButtonBinding {
 };
 
 struct Button {
+  static void describe(TypeBuilder<Button>& t);
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
 };
@@ -63,6 +81,7 @@ struct Button {
 // A UI rectangle laid out in its parent: anchors as fractions of the parent from its lower-left
 // corner, offsets in pixels of the lower-left and upper-right corners from their anchors.
 struct RectLayout {
+  static void describe(TypeBuilder<RectLayout>& t);
   Vec2 anchorMin{0.0f, 0.0f};
   Vec2 anchorMax{1.0f, 1.0f};
   Vec2 offsetMin{0.0f, 0.0f};

@@ -17,13 +17,13 @@ void ModInstaller::describe(engine::TypeBuilder<ModInstaller>& t) {
 
 platform::JavaBridge* ModInstaller::bridge() {
   auto* found = runtime().services().find<platform::JavaBridge>();
-  if (!found) log().error("ModInstaller: no Java bridge");
+  if (!found) reportError("no Java bridge");
   return found;
 }
 
 platform::Storage* ModInstaller::storage() {
   auto* found = runtime().services().find<platform::Storage>();
-  if (!found) log().error("ModInstaller: no storage");
+  if (!found) reportError("no storage");
   return found;
 }
 
@@ -34,13 +34,13 @@ void ModInstaller::start() {
 
   const auto hostClassResult = java->findClass(java->hostPlayerClass());
   if (!hostClassResult.ok()) {
-    log().error("ModInstaller: host player class: " + hostClassResult.error);
+    reportError("host player class: " + hostClassResult.error);
     return;
   }
   hostClass = java->hostPlayerClass();
   const auto activity = java->getStatic(hostClass, "currentActivity");
   if (!activity.ok()) {
-    log().error("ModInstaller: current activity: " + activity.error);
+    reportError("current activity: " + activity.error);
     return;
   }
   hostActivity = activity.object();
@@ -54,7 +54,7 @@ void ModInstaller::start() {
 
   const auto handOver =
       java->callStatic(Plugin_class_name, std::string(kPluginActivityMethod), {hostActivity});
-  if (!handOver.ok()) log().error("ModInstaller: activity hand-over: " + handOver.error);
+  if (!handOver.ok()) reportError("activity hand-over: " + handOver.error);
 }
 
 void ModInstaller::InstallWorld(std::string WorldWithExtention) {
@@ -66,7 +66,7 @@ void ModInstaller::ShowNativeToastMessage(std::string message) {
   auto* java = bridge();
   if (!java) return;
   const auto shown = java->call(plugin, "Toast", {std::move(message)});
-  if (!shown.ok()) log().error("ModInstaller: Toast: " + shown.error);
+  if (!shown.ok()) reportError("Toast: " + shown.error);
 }
 
 std::string ModInstaller::GetFileLocationFromStreamingAssetsFolder(const platform::Storage& storage,
@@ -78,7 +78,7 @@ engine::Routine ModInstaller::InstallWorldRoutine(std::string WorldWithExtention
   auto* http = runtime().services().find<platform::HttpClient>();
   auto* files = storage();
   if (!http || !files) {
-    if (!http) log().error("ModInstaller: no HTTP client");
+    if (!http) reportError("no HTTP client");
     co_return;
   }
 
@@ -93,13 +93,13 @@ engine::Routine ModInstaller::InstallWorldRoutine(std::string WorldWithExtention
     std::string reason = platform::httpResultName(request->result());
     if (!request->error().empty()) reason += ": " + request->error();
     if (request->result() == platform::HttpResult::Success) reason += ": no body";
-    log().error("ModInstaller: cannot read " + source + ": " + reason);
+    reportError("cannot read " + source + ": " + reason);
     co_return;
   }
 
   const std::string target = files->dataFolder() + "/" + WorldWithExtention;
   if (auto written = files->writeAllBytes(target, *bytes); !written) {
-    log().error("ModInstaller: cannot write " + target + ": " + written.error().message);
+    reportError("cannot write " + target + ": " + written.error().message);
     co_return;
   }
 
@@ -107,7 +107,7 @@ engine::Routine ModInstaller::InstallWorldRoutine(std::string WorldWithExtention
   auto* java = bridge();
   if (!java) co_return;
   const auto installed = java->call(plugin, "InstallMod", {target});
-  if (!installed.ok()) log().error("ModInstaller: InstallMod: " + installed.error);
+  if (!installed.ok()) reportError("InstallMod: " + installed.error);
 }
 
 }  // namespace guide

@@ -19,7 +19,7 @@ void RobloxFinal::describe(engine::TypeBuilder<RobloxFinal>& t) {
       .field("option2", &F::option2)
       .field("option3", &F::option3)
       .field("option4", &F::option4)
-      .field("ConsentWindow", &F::ConsentWindow)
+      .required("ConsentWindow", &F::ConsentWindow)
       .field("BtnUnlock", &F::BtnUnlock)
       .op("Play", &F::Play)
       .op("CloseConsentWindow", &F::CloseConsentWindow)
@@ -41,7 +41,7 @@ void RobloxFinal::awake() {
 void RobloxFinal::onEnable() {
   auto* ads = ads::AllAds::Instance(runtime());
   if (!ads) {
-    log().error("RobloxFinal: no ad manager");
+    reportError("no ad manager");
     return;
   }
   ads->RewardCallBackOk.subscribe(engine::Callback::bind<&RobloxFinal::OnRewardOk>(*this));
@@ -62,7 +62,7 @@ void RobloxFinal::update() {
 void RobloxFinal::Play() {
   auto* ads = ads::AllAds::Instance(runtime());
   if (!ads) {
-    log().error("RobloxFinal: no ad manager");
+    reportError("no ad manager");
     return;
   }
   if (ads->IsRewardedVidAvaliable()) {
@@ -74,10 +74,7 @@ void RobloxFinal::Play() {
 }
 
 void RobloxFinal::showConsentWindow() {
-  if (!ConsentWindow) {
-    log().error("RobloxFinal: ConsentWindow is not set");
-    return;
-  }
+  if (!ConsentWindow) return reportUnset("ConsentWindow");
   ConsentWindow->setShown(true);
 }
 
@@ -86,27 +83,26 @@ void RobloxFinal::OnRewardOk() {
 }
 
 void RobloxFinal::CloseConsentWindow() {
-  if (!ConsentWindow) {
-    log().error("RobloxFinal: ConsentWindow is not set");
-    return;
-  }
+  if (!ConsentWindow) return reportUnset("ConsentWindow");
   ConsentWindow->setShown(false);
 }
 
 void RobloxFinal::YesRunRoblox() {
   auto* bridge = runtime().services().find<platform::JavaBridge>();
   if (!bridge) {
-    log().error("RobloxFinal: no Java bridge");
+    reportError("no Java bridge");
     return;
   }
+  // Unlike the component's other error lines, this one keeps its own form without the object's
+  // path: recorded runs of the app read its exact text.
   if (auto launched = launchRobloxPlace(*bridge, app::atad_gm::Rx_di); !launched)
-    log().error("RobloxFinal: launch failed: " + launched.error().message);
+    log().write("RobloxFinal: launch failed: " + launched.error().message);
 }
 
 void RobloxFinal::RateYes() {
   auto* rateUs = engagement::RateUsController::Instance(runtime());
   if (!rateUs) {
-    log().error("RobloxFinal: no rate-us dialog");
+    reportError("no rate-us dialog");
     return;
   }
   rateUs->ShowRateUs();

@@ -31,19 +31,19 @@ std::string fillGameName(const std::string& text, const std::string& gameName) {
 
 void RobloxGuideContoller::describe(engine::TypeBuilder<RobloxGuideContoller>& t) {
   using G = RobloxGuideContoller;
-  t.field("Maincam", &G::Maincam)
-      .field("top_panel", &G::top_panel)
-      .field("content_panel", &G::content_panel)
-      .field("scroll_bar", &G::scroll_bar)
-      .field("scroll_handler", &G::scroll_handler)
+  t.required("Maincam", &G::Maincam)
+      .required("top_panel", &G::top_panel)
+      .required("content_panel", &G::content_panel)
+      .required("scroll_bar", &G::scroll_bar)
+      .required("scroll_handler", &G::scroll_handler)
       .field("option1", &G::option1)
       .field("option2", &G::option2)
-      .scene("Final_scene_name", &G::Final_scene_name)
+      .field("Final_scene_name", &G::Final_scene_name)
       .field("NextBtn", &G::NextBtn)
-      .field("PrevBtn", &G::PrevBtn)
-      .field("tip", &G::tip)
-      .field("ContentText", &G::ContentText)
-      .field("GuideImage", &G::GuideImage)
+      .required("PrevBtn", &G::PrevBtn)
+      .required("tip", &G::tip)
+      .required("ContentText", &G::ContentText)
+      .required("GuideImage", &G::GuideImage)
       .field("Tips", &G::Tips)
       .field("GuideImages", &G::GuideImages)
       .op("NextButton", &G::NextButton)
@@ -64,14 +64,10 @@ void RobloxGuideContoller::update() {
   if (runtime().isAndroid() && runtime().backKeyDown()) PrevButton();
 }
 
-void RobloxGuideContoller::missingField(const char* field) {
-  log().error(std::string("RobloxGuideContoller: ") + field + " is not set");
-}
-
 void RobloxGuideContoller::setUpPage(int p) {
   const auto& theme = app::loadingTheme(runtime());
 
-  if (!Maincam) return missingField("Maincam");
+  if (!Maincam) return reportUnset("Maincam");
   Maincam->background = theme.UIBaseColor_Darker;
 
   const std::pair<const char*, engine::ImageRef*> panels[] = {{"top_panel", &top_panel},
@@ -79,31 +75,31 @@ void RobloxGuideContoller::setUpPage(int p) {
                                                               {"scroll_bar", &scroll_bar},
                                                               {"scroll_handler", &scroll_handler}};
   for (const auto& [name, panel] : panels) {
-    if (!*panel) return missingField(name);
+    if (!*panel) return reportUnset(name);
     (*panel)->color = theme.UIBaseColor_Darker_2;
   }
   if (option1) option1->color = theme.UIBaseColor_Darker_2;
   if (option2) option2->color = theme.UIBaseColor_Darker_2;
 
-  if (!tip) return missingField("tip");
+  if (!tip) return reportUnset("tip");
   tip->text = Game_name + "Tip " + std::to_string(p + 1);
 
-  if (!ContentText) return missingField("ContentText");
+  if (!ContentText) return reportUnset("ContentText");
   if (p < 0 || static_cast<std::size_t>(p) >= Tips.size()) {
-    log().error("RobloxGuideContoller: Tips has no entry " + std::to_string(p));
+    reportError("Tips has no entry " + std::to_string(p));
     return;
   }
   ContentText->text = fillGameName(Tips[static_cast<std::size_t>(p)], Game_name);
 
-  if (!GuideImage) return missingField("GuideImage");
+  if (!GuideImage) return reportUnset("GuideImage");
   if (static_cast<std::size_t>(p) >= GuideImages.size()) {
-    log().error("RobloxGuideContoller: GuideImages has no entry " + std::to_string(p));
+    reportError("GuideImages has no entry " + std::to_string(p));
     return;
   }
   GuideImage->picture = GuideImages[static_cast<std::size_t>(p)];
 
   if (p == 0) {
-    if (!PrevBtn) return missingField("PrevBtn");
+    if (!PrevBtn) return reportUnset("PrevBtn");
     PrevBtn->interactable = false;
   }
 }
@@ -111,7 +107,7 @@ void RobloxGuideContoller::setUpPage(int p) {
 bool RobloxGuideContoller::triggerAd() {
   auto* ads = ads::AllAds::Instance(runtime());
   if (!ads) {
-    log().error("RobloxGuideContoller: no ad manager");
+    reportError("no ad manager");
     return false;
   }
   ads->AdsInterAcitonTrigger();
@@ -127,7 +123,7 @@ void RobloxGuideContoller::NextButton() {
   const int p = counter;
   const int n = static_cast<int>(Tips.size());
   if (p >= n - 1) {
-    runtime().loadScene(Final_scene_name);
+    runtime().loadScene(Final_scene_name.name);
     return;
   }
   counter = p + 1;

@@ -41,7 +41,7 @@ class RobloxGuideContoller : public engine::Component {
   engine::ImageRef scroll_handler;
   engine::ImageRef option1;  // optional
   engine::ImageRef option2;  // optional
-  std::string Final_scene_name;
+  engine::SceneName Final_scene_name;
   engine::ButtonRef NextBtn;  // kept for the scene; the pager never reads it
   engine::ButtonRef PrevBtn;
   engine::TextRef tip;
@@ -63,7 +63,6 @@ class RobloxGuideContoller : public engine::Component {
   // False, with an error line, when no ad manager exists.
   bool triggerAd();
   void reloadActiveScene();
-  void missingField(const char* field);
 
   std::string Game_name;
 };

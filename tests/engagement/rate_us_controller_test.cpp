@@ -256,7 +256,7 @@ TEST_F(RateUs, BadStarNumbersAndMissingStarsAreErrorLines) {
 
   rateUs.stars.pop_back();
   rateUs.ClickToRate(5);
-  EXPECT_TRUE(app.log().contains("RateUsController: star 4 is not set"));
+  EXPECT_TRUE(app.log().contains("RateUs: RateUsController: star 4 is not set"));
   // The steps before the missing star stay done; the rest of the tap does not happen.
   EXPECT_THAT(d.starStates(), ElementsAre("on", "on", "on", "on", "-"));
   EXPECT_FALSE(d.part("Submit").isShown());

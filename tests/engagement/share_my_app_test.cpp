@@ -130,7 +130,7 @@ TEST(Share, AFailingBridgeCallIsAnErrorLineAndTheButtonKeepsWorking) {
     EXPECT_THAT(w.intents(), IsEmpty());
     ASSERT_EQ(w.app->log().lines().size(), 1u);
     EXPECT_THAT(w.app->log().lines()[0],
-                testing::AllOf(testing::StartsWith("ShareMyApp: share intent failed at "),
+                testing::AllOf(testing::StartsWith("Share: ShareMyApp: share intent failed at "),
                                testing::HasSubstr("java.lang.RuntimeException: injected")));
 
     w.world.bridge.failAt = -1;

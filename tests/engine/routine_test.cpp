@@ -32,7 +32,7 @@ struct Flag : engine::Pending {
 class Timed : public engine::Component {
  public:
   static void describe(engine::TypeBuilder<Timed>& t) {
-    t.field("mode", &Timed::mode).op("Ping", &Timed::Ping);
+    t.field("mode", &Timed::mode).op("Ping", &Timed::Ping).op("Count", &Timed::Count);
   }
   std::string mode;
   int evaluations = 0;
@@ -40,6 +40,7 @@ class Timed : public engine::Component {
   Flag flag;
 
   void Ping() { note("Ping"); }
+  void Count(int n) { note("Count " + std::to_string(n)); }
   void note(const std::string& s) {
     runtime().global<Trace>().lines.push_back(s + " @" + std::to_string(runtime().frameCount()));
   }
@@ -64,6 +65,7 @@ class Timed : public engine::Component {
     if (mode == "invoke") {
       invoke("Ping", 2.0f);
       invoke("Pong", 1.0f);
+      invoke("Count", 1.0f);
     }
   }
 
@@ -197,7 +199,7 @@ TEST_F(Routines, HidingTheObjectStopsItsRoutines) {
 TEST_F(Routines, AnErrorEndsTheRoutineWithALogLineAndTheAppGoesOn) {
   start("throw");
   app->runFor(1.0);
-  EXPECT_TRUE(app->log().contains("Timed routine ended by an error: boom"));
+  EXPECT_TRUE(app->log().contains("T: Timed: routine ended by an error: boom"));
   app->frame(0.1);
 }
 
@@ -206,21 +208,26 @@ TEST_F(Routines, AConditionThatThrowsEndsItsRoutineOnceAndReleasesWhatItHolds) {
   app->runFor(1.0);
   const auto& lines = app->log().lines();
   EXPECT_EQ(
-      std::count(lines.begin(), lines.end(), "Timed routine ended by an error: bad condition"), 1)
+      std::count(lines.begin(), lines.end(), "T: Timed: routine ended by an error: bad condition"),
+      1)
       << testing::PrintToString(lines);
   EXPECT_EQ(app->global<Released>().count, 1);
   EXPECT_TRUE(trace().empty());
 }
 
-TEST_F(Routines, DelayedCallsByNameRunWhenDueAndUnknownNamesAreLogged) {
+TEST_F(Routines, DelayedCallsByNameRunWhenDueAndUnknownOrArgumentTakingOnesAreLogged) {
   start("invoke");
   EXPECT_TRUE(app->log().lines().empty());
   app->frame(0.1);
-  EXPECT_TRUE(app->log().contains("Delayed call failed: Timed has no operation \"Pong\""));
+  // A delayed call passes no argument, so an operation that takes one is never called.
+  EXPECT_THAT(app->log().lines(),
+              ElementsAre("T: Timed: delayed call of \"Pong\" failed: no operation of that name",
+                          "T: Timed: delayed call of \"Count\" failed: it takes an integer "
+                          "argument"));
   app->runFor(1.95);  // due at 2.1, it is now 2.05
   EXPECT_TRUE(trace().empty());
   app->runFor(0.1);
-  EXPECT_EQ(trace().size(), 1u);
+  EXPECT_THAT(trace(), ElementsAre(testing::StartsWith("Ping @")));
 }
 
 TEST_F(Routines, DelayedCallIsDroppedWhenItsComponentEnds) {

@@ -17,7 +17,7 @@ class Painter : public engine::Component {
         .field("count", &Painter::count)
         .field("delay", &Painter::delay)
         .field("flag", &Painter::flag)
-        .scene("next", &Painter::next)
+        .field("next", &Painter::next)
         .field("names", &Painter::names)
         .field("pictures", &Painter::pictures)
         .field("label", &Painter::label)
@@ -30,7 +30,7 @@ class Painter : public engine::Component {
   int count = 0;
   float delay = 0;
   bool flag = false;
-  std::string next;
+  engine::SceneName next;
   std::vector<std::string> names;
   std::vector<engine::Picture> pictures;
   engine::TextRef label;
@@ -46,8 +46,14 @@ class SceneFiles : public testing::Test {
     registry.add<Probe>("Probe");
     registry.add<Painter>("Painter");
   }
+  static bool onlyTwoExists(std::string_view name) { return name == "Two"; }
+  engine::Expected<std::shared_ptr<const engine::SceneData>, engine::Errors> parse(
+      const std::string& text) {
+    return engine::parseScene(text, "X.json", registry, onlyTwoExists);
+  }
   std::vector<std::string> errorsOf(const std::string& text) {
-    return engine::parseScene(text, "X.json", registry).errors;
+    auto parsed = parse(text);
+    return parsed ? std::vector<std::string>() : parsed.error();
   }
   engine::ComponentRegistry registry;
 };
@@ -56,6 +62,7 @@ TEST_F(SceneFiles, FieldsAndReferencesAreFilledFromTheFile) {
   testsupport::TestRuntime app;
   app.registry.add<Probe>("Probe");
   app.registry.add<Painter>("Painter");
+  app.scenes.scene("Two", "[]");
   app.scenes.scene("S", R"([
     {"name": "Cam", "camera": {"background": "#102030FF"}},
     {"name": "Canvas", "rect": {"anchorMin": [0, 0.25]}, "children": [
@@ -74,7 +81,7 @@ TEST_F(SceneFiles, FieldsAndReferencesAreFilledFromTheFile) {
   EXPECT_EQ(p->count, 3);
   EXPECT_FLOAT_EQ(p->delay, 1.5f);
   EXPECT_TRUE(p->flag);
-  EXPECT_EQ(p->next, "Two");
+  EXPECT_EQ(p->next.name, "Two");
   EXPECT_THAT(p->names, testing::ElementsAre("a", "b"));
   EXPECT_EQ(p->pictures.at(1).name, "p2");
   EXPECT_EQ(p->label->text, "x");
@@ -94,28 +101,61 @@ TEST_F(SceneFiles, EveryErrorNamesTheFileTheObjectAndTheField) {
     const char* error;
   };
   const Case cases[] = {
+      // Objects and components.
+      {R"([{"active": true}])", "X.json: an object needs a non-empty \"name\""},
+      {R"([{"name": "A", "colour": 1}])", "X.json: A: unknown key \"colour\""},
       {R"([{"name": "A", "components": [{"type": "Nope"}]}])",
        "X.json: A: unknown component type \"Nope\""},
+      {R"([{"name": "A", "components": [{"type": "text"}]}])",
+       "X.json: A: \"text\" is a UI element, written as a key of its object"},
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"titel": "x"}}]}])",
        "X.json: A Painter: unknown field \"titel\""},
+      // Values of every kind, in components and in elements alike.
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"count": "3"}}]}])",
-       "X.json: A Painter.count: expected a integer, not \"3\""},
+       "X.json: A Painter.count: expected an integer, not \"3\""},
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"count": 3000000000}}]}])",
        "X.json: A Painter.count: expected a 32-bit integer, not 3000000000"},
-      {R"([{"name": "A", "components": [{"type": "Probe"}], "button": {"onClick": [
-            {"object": "A", "component": "Probe", "operation": "Count", "argument": -3000000000}]}}])",
-       "X.json: A button.onClick: an integer argument must be a 32-bit integer, not -3000000000"},
+      {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"names": ["a", 1]}}]}])",
+       "X.json: A Painter.names: expected a list of texts, not [\"a\",1]"},
+      {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"label": 3}}]}])",
+       "X.json: A Painter.label: expected a text reference, not 3"},
+      {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"probe": 3}}]}])",
+       "X.json: A Painter.probe: expected a Probe reference, not 3"},
+      {R"([{"name": "A", "text": {"size": 3}}])", "X.json: A text: unknown field \"size\""},
+      {R"([{"name": "A", "text": {"text": "x", "fontSize": 0}}])",
+       "X.json: A text.fontSize: expected an integer of at least 1, not 0"},
+      {R"([{"name": "A", "text": {"text": "x", "fontSize": 4294967344}}])",
+       "X.json: A text.fontSize: expected a 32-bit integer, not 4294967344"},
+      {R"([{"name": "A", "text": {"align": "middle"}}])",
+       "X.json: A text.align: expected one of \"left\", \"center\", \"right\", not \"middle\""},
+      {R"([{"name": "A", "image": {"color": "red"}}])",
+       "X.json: A image.color: expected a colour text like \"#RRGGBBAA\", not \"red\""},
+      {R"([{"name": "A", "image": 3}])", "X.json: A image: expected a JSON object, not 3"},
+      {R"([{"name": "A", "rect": {"pivot": [1]}}])",
+       "X.json: A rect.pivot: expected two numbers [x, y], not [1]"},
+      // Names of scenes are checked against the app's scenes.
+      {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"next": "Nowhere"}}]}])",
+       "X.json: A Painter.next: no scene \"Nowhere\" in the app's scenes"},
+      // References: the object must exist and carry the type the field refers to.
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"panel": "B/C"}}]}])",
        "X.json: A Painter.panel: no object \"B/C\" in the scene"},
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"label": "A"}}]}])",
        "X.json: A Painter.label: object \"A\" has no text"},
+      {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"images": ["A"]}}]}])",
+       "X.json: A Painter.images: object \"A\" has no image"},
+      // A component of another type is not one of the field's type.
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"probe": "A"}}]}])",
-       "X.json: A Painter.probe: object \"A\" has no component of the field's type"},
-      {R"([{"name": "A", "colour": 1}])", "X.json: A: unknown key \"colour\""},
-      {R"([{"name": "A", "text": {"text": "x", "fontSize": 4294967344}}])",
-       "X.json: A text.fontSize: must be a positive integer"},
-      {R"([{"name": "A", "image": {"color": "red"}}])",
-       "X.json: A image.color: a colour must be a text like \"#RRGGBBAA\", not \"red\""},
+       "X.json: A Painter.probe: object \"A\" has no Probe"},
+      // Button listeners.
+      {R"([{"name": "A", "button": {"onClick": [{"object": "A"}]}}])",
+       "X.json: A button.onClick: a listener needs \"object\", \"component\" and "
+       "\"operation\" texts"},
+      {R"([{"name": "A", "components": [{"type": "Probe"}], "button": {"onClick": [
+            {"object": "A", "component": "Probe", "operation": "Count", "argument": -3000000000}]}}])",
+       "X.json: A button.onClick: an integer argument must be a 32-bit integer, not -3000000000"},
+      {R"([{"name": "A", "button": {"onClick": [{"object": "B", "component": "Probe",
+            "operation": "Ping"}]}}])",
+       "X.json: A button.onClick: Probe.Ping: no object \"B\" in the scene"},
       {R"([{"name": "A", "button": {"onClick": [{"object": "A", "component": "Probe",
             "operation": "Ping"}]}}])",
        "X.json: A button.onClick: Probe.Ping: \"A\" has no Probe"},
@@ -125,11 +165,13 @@ TEST_F(SceneFiles, EveryErrorNamesTheFileTheObjectAndTheField) {
       {R"([{"name": "A", "components": [{"type": "Probe"}], "button": {"onClick": [
             {"object": "A", "component": "Probe", "operation": "Count"}]}}])",
        "X.json: A button.onClick: Probe.Count takes an integer argument"},
-      {R"([{"active": true}])", "X.json: an object needs a non-empty \"name\""},
+      {R"([{"name": "A", "components": [{"type": "Probe"}], "button": {"onClick": [
+            {"object": "A", "component": "Probe", "operation": "Ping", "argument": "x"}]}}])",
+       "X.json: A button.onClick: Probe.Ping takes no argument"},
   };
   for (const auto& c : cases) {
     const std::string text = std::string("{\"objects\": ") + c.objects + "}";
-    EXPECT_THAT(errorsOf(text), testing::Contains(c.error)) << c.objects;
+    EXPECT_THAT(errorsOf(text), testing::ElementsAre(c.error)) << c.objects;
   }
   EXPECT_THAT(errorsOf("{\"objects\": [}").at(0), testing::StartsWith("X.json: malformed JSON"));
   EXPECT_THAT(errorsOf("[]"),
@@ -137,11 +179,10 @@ TEST_F(SceneFiles, EveryErrorNamesTheFileTheObjectAndTheField) {
 }
 
 TEST_F(SceneFiles, AllErrorsOfAFileAreReportedAndNoSceneResults) {
-  auto result = engine::parseScene(
-      R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}, {"name": "B", "x": 1}]})",
-      "X.json", registry);
-  EXPECT_EQ(result.scene, nullptr);
-  EXPECT_EQ(result.errors.size(), 2u);
+  auto result = parse(
+      R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}, {"name": "B", "x": 1}]})");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().size(), 2u);
 }
 
 TEST_F(SceneFiles, ABrokenSceneIsNotLoadedAndTheRuntimeGoesOn) {
@@ -160,9 +201,9 @@ TEST_F(SceneFiles, ABrokenSceneIsNotLoadedAndTheRuntimeGoesOn) {
 TEST_F(SceneFiles, SceneNamesCannotReachOutsideTheFolder) {
   testsupport::SceneFolder folder;
   engine::SceneLibrary library(folder.path(), registry);
-  std::vector<std::string> errors;
-  EXPECT_EQ(library.get("../etc/passwd", errors), nullptr);
-  EXPECT_THAT(errors, testing::ElementsAre("\"../etc/passwd\" is not a scene name"));
+  auto escaped = library.get("../etc/passwd");
+  ASSERT_FALSE(escaped);
+  EXPECT_THAT(escaped.error(), testing::ElementsAre("\"../etc/passwd\" is not a scene name"));
 }
 
 TEST_F(SceneFiles, ParsedScenesAreCachedAndTheManifestNamesTheFirst) {
@@ -170,12 +211,10 @@ TEST_F(SceneFiles, ParsedScenesAreCachedAndTheManifestNamesTheFirst) {
   folder.scene("One", R"([{"name": "A"}])");
   folder.first("One");
   engine::SceneLibrary library(folder.path(), registry);
-  std::string error;
-  EXPECT_EQ(library.firstScene(error), "One");
-  std::vector<std::string> errors;
-  auto first = library.get("One", errors);
+  EXPECT_EQ(library.firstScene().value(), "One");
+  auto first = library.get("One").value();
   std::filesystem::remove(folder.path() / "One.json");
-  EXPECT_EQ(library.get("One", errors), first);
+  EXPECT_EQ(library.get("One").value(), first);
   EXPECT_EQ(first->name, "One");
 
   // Preloaded scenes need their files no more; a broken one is left for its load to report.
@@ -183,9 +222,89 @@ TEST_F(SceneFiles, ParsedScenesAreCachedAndTheManifestNamesTheFirst) {
   folder.scene("Broken", R"([{"name": "B", "colour": 1}])");
   EXPECT_EQ(library.preload(), 1u);
   std::filesystem::remove(folder.path() / "Two.json");
-  EXPECT_NE(library.get("Two", errors), nullptr);
-  EXPECT_EQ(library.get("Broken", errors), nullptr);
-  EXPECT_FALSE(errors.empty());
+  EXPECT_TRUE(library.get("Two"));
+  auto broken = library.get("Broken");
+  ASSERT_FALSE(broken);
+  EXPECT_THAT(broken.error(), testing::ElementsAre("Broken.json: B: unknown key \"colour\""));
+}
+
+// Fields the app needs set, as a content check sees them ahead of any run.
+class Needy : public engine::Component {
+ public:
+  static void describe(engine::TypeBuilder<Needy>& t) {
+    t.required("title", &Needy::title)
+        .required("next", &Needy::next)
+        .required("target", &Needy::target)
+        .required("images", &Needy::images)
+        .field("note", &Needy::note);
+  }
+  std::string title;
+  engine::SceneName next;
+  engine::ObjectRef target;
+  std::vector<engine::ImageRef> images;
+  std::string note;
+};
+
+TEST_F(SceneFiles, UnsetRequiredFieldsAreReportedWithTheFileTheObjectAndTheField) {
+  registry.add<Needy>("Needy");
+  struct Case {
+    const char* fields;
+    std::vector<std::string> unset;
+  };
+  const Case cases[] = {
+      {R"({"title": "T", "next": "Two", "target": "Box", "images": ["Box/Pic"], "note": ""})", {}},
+      {R"({})",
+       {"X.json: Box/N Needy.title: required, but not set",
+        "X.json: Box/N Needy.next: required, but not set",
+        "X.json: Box/N Needy.target: required, but not set",
+        "X.json: Box/N Needy.images: required, but not set"}},
+      {R"({"title": "", "next": "Two", "target": null, "images": []})",
+       {"X.json: Box/N Needy.title: required, but not set",
+        "X.json: Box/N Needy.target: required, but not set",
+        "X.json: Box/N Needy.images: required, but empty"}},
+      {R"({"title": "T", "next": "Two", "target": "Box", "images": ["Box/Pic", null]})",
+       {"X.json: Box/N Needy.images: required, but entry 1 is not set"}},
+  };
+  for (const auto& c : cases) {
+    auto scene = parse(std::string(R"({"objects": [{"name": "Box", "children": [
+        {"name": "Pic", "image": {}},
+        {"name": "N", "components": [{"type": "Needy", "fields": )") +
+                       c.fields + "}]}]}]}");
+    ASSERT_TRUE(scene) << testing::PrintToString(scene.error());
+    EXPECT_THAT(engine::unsetRequiredFields(**scene), testing::ElementsAreArray(c.unset))
+        << c.fields;
+  }
+}
+
+TEST_F(SceneFiles, ASceneThatNamesAMissingSceneFailsToLoadAndSaysWhichField) {
+  testsupport::TestRuntime app;
+  app.registry.add<Painter>("Painter");
+  app.registry.add<Probe>("Probe");
+  app.scenes.scene("Start", R"([{"name": "A"}])");
+  app.scenes.scene("Lost", R"([{"name": "W", "components": [
+      {"type": "Painter", "fields": {"next": "Gone"}}]}])");
+  app.start("Start");
+  EXPECT_EQ(app.library->preload(), 0u);  // Start is parsed already, and Lost does not parse
+  app->loadScene("Lost");
+  app->frame(0.1);
+  EXPECT_EQ(app->activeSceneName(), "Start");
+  EXPECT_THAT(app->log().lines(),
+              testing::ElementsAre("Scene \"Lost\" could not be loaded",
+                                   "Lost.json: W Painter.next: no scene \"Gone\" in the app's "
+                                   "scenes"));
+  // Once the scene exists, the name is good.
+  app.scenes.scene("Gone", "[]");
+  app->loadScene("Lost");
+  app->frame(0.1);
+  EXPECT_EQ(app->activeSceneName(), "Lost");
+}
+
+using SceneFilesDeathTest = SceneFiles;
+
+TEST_F(SceneFilesDeathTest, ATypeNameOrATypeRegisteredTwiceStopsTheProcess) {
+  EXPECT_DEATH(registry.add<Painter>("Probe"), "type name \"Probe\" registered twice");
+  EXPECT_DEATH(registry.add<Painter>("text"), "type name \"text\" registered twice");
+  EXPECT_DEATH(registry.add<Painter>("Artist"), "type \"Painter\" registered again as \"Artist\"");
 }
 
 }  // namespace

@@ -53,9 +53,11 @@ std::vector<std::string> GuideHost::newLogLines() const {
   const auto& lines = runtime->log().lines();
   for (std::size_t i = logMark; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    for (const char* prefix :
-         {"RobloxGuideContoller:", "RobloxFinal:", "ModInstaller:", "plugin instance error"}) {
-      if (line.rfind(prefix, 0) == 0) {
+    // Component errors read "<object path>: <Type>: ..."; the launch failure and the plugin's
+    // own line start with their text.
+    for (const char* mark :
+         {"RobloxGuideContoller: ", "RobloxFinal: ", "ModInstaller: ", "plugin instance error"}) {
+      if (line.rfind(mark, 0) == 0 || line.find(std::string(": ") + mark) != std::string::npos) {
         out.push_back(line);
         break;
       }

@@ -135,7 +135,7 @@ TEST_P(ModInstallerFailedRead, LeavesTheCopyAloneAndMakesNoPluginCall) {
   EXPECT_EQ(host.data.read("castle.mcworld"), "good copy");
   EXPECT_THAT(pluginCalls(), IsEmpty());
   ASSERT_EQ(host->log().lines().size(), 1u);
-  EXPECT_THAT(host->log().lines()[0], testing::StartsWith("ModInstaller: cannot read "));
+  EXPECT_THAT(host->log().lines()[0], testing::StartsWith("Installer: ModInstaller: cannot read "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModInstallerFailedRead,
@@ -191,7 +191,8 @@ TEST_P(ModInstallerScriptedRead, WritesOnlyWhatASuccessfulReadDelivered) {
     EXPECT_THAT(host->log().lines(), IsEmpty());
   } else {
     ASSERT_EQ(host->log().lines().size(), 1u);
-    EXPECT_THAT(host->log().lines()[0], testing::StartsWith("ModInstaller: cannot read "));
+    EXPECT_THAT(host->log().lines()[0],
+                testing::StartsWith("Installer: ModInstaller: cannot read "));
   }
 }
 
@@ -216,7 +217,8 @@ TEST_F(ModInstallerTest, AFailingWriteKeepsTheOldCopyAndMakesNoPluginCall) {
   EXPECT_THAT(host.data.names(), ElementsAre("castle.mcworld")) << "no temporary file left";
   EXPECT_THAT(pluginCalls(), IsEmpty());
   ASSERT_EQ(host->log().lines().size(), 1u);
-  EXPECT_THAT(host->log().lines()[0], testing::StartsWith("ModInstaller: cannot write "));
+  EXPECT_THAT(host->log().lines()[0],
+              testing::StartsWith("Installer: ModInstaller: cannot write "));
 }
 
 TEST_F(ModInstallerTest, AFolderPartMustExistInTheDataFolder) {
@@ -227,7 +229,8 @@ TEST_F(ModInstallerTest, AFolderPartMustExistInTheDataFolder) {
   EXPECT_FALSE(host.data.exists("maps"));
   EXPECT_THAT(pluginCalls(), IsEmpty());
   ASSERT_EQ(host->log().lines().size(), 1u);
-  EXPECT_THAT(host->log().lines()[0], testing::StartsWith("ModInstaller: cannot write "));
+  EXPECT_THAT(host->log().lines()[0],
+              testing::StartsWith("Installer: ModInstaller: cannot write "));
 
   host.data.write("maps/keep", "");
   installer.InstallWorld("maps/castle.mcworld");

@@ -147,7 +147,7 @@ TEST_F(FinalScreen, WithoutTheConsentWindowPlayStillAsksForTheInterstitial) {
   host->runFor(2);
   EXPECT_EQ(adShows("interstitial"), 1u);
   EXPECT_FALSE(window().isShown());
-  const std::string missing = "RobloxFinal: ConsentWindow is not set";
+  const std::string missing = "Screen: RobloxFinal: ConsentWindow is not set";
   EXPECT_THAT(host.newLogLines(), ElementsAre(missing, missing));
 }
 
@@ -158,7 +158,7 @@ TEST_F(FinalScreen, WithoutTheConsentWindowTheRewardOnlyWritesAnError) {
   host->runFor(15);
   EXPECT_EQ(adShows("rewarded"), 1u);
   EXPECT_FALSE(window().isShown());
-  EXPECT_THAT(host.newLogLines(), ElementsAre("RobloxFinal: ConsentWindow is not set"));
+  EXPECT_THAT(host.newLogLines(), ElementsAre("Screen: RobloxFinal: ConsentWindow is not set"));
 }
 
 TEST_F(FinalScreen, WithNoAdAtAllPlayStillOpensTheWindow) {

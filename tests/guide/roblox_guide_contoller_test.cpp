@@ -143,7 +143,7 @@ TEST_F(GuidePager, AMissingRequiredFieldStopsTheSetUpAtItsStep) {
   EXPECT_NE(host->find("Opt1")->image->color, kDarker2);
   EXPECT_EQ(shownTitle(), "scene title");
   EXPECT_THAT(host.newLogLines(),
-              testing::ElementsAre("RobloxGuideContoller: scroll_bar is not set"));
+              testing::ElementsAre("Guide: RobloxGuideContoller: scroll_bar is not set"));
 }
 
 // Which steps of the page set-up are done when a required field is unset: the steps before the
@@ -168,7 +168,7 @@ TEST_P(GuideUnsetField, StopsTheSetUpAtTheStepThatNeedsIt) {
   EXPECT_TRUE(prevInteractable());
   EXPECT_THAT(
       host.newLogLines(),
-      testing::ElementsAre("RobloxGuideContoller: " + std::string(c.field) + " is not set"));
+      testing::ElementsAre("Guide: RobloxGuideContoller: " + std::string(c.field) + " is not set"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, GuideUnsetField,
