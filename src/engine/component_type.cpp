@@ -1,7 +1,5 @@
 #include "engine/component_type.h"
 
-#include <algorithm>
-
 namespace engine {
 
 std::string_view argumentKindName(ArgumentKind kind) {
@@ -50,12 +48,6 @@ std::unique_ptr<Component> ComponentType::create() const {
 void ComponentType::addTo(Object& object) const {
   ENGINE_CHECK(addElement_, "only element types are added to objects as such");
   addElement_(object);
-}
-
-bool ComponentType::carriedBy(const Object& object) const {
-  if (element_) return element_(const_cast<Object&>(object)) != nullptr;
-  return std::any_of(object.components().begin(), object.components().end(),
-                     [&](const auto& c) { return &c->type() == this; });
 }
 
 Expected<void> ComponentType::set(Component& component, const FieldDescription& field,

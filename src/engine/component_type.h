@@ -114,8 +114,6 @@ class ComponentType {
   std::unique_ptr<Component> create() const;
   // Elements: gives the object an element of this type, with its fields at their defaults.
   void addTo(Object& object) const;
-  // Whether the object carries an element or a component of this type.
-  bool carriedBy(const Object& object) const;
 
   // Sets one of this type's fields on a component of this type, or on the object's element of
   // this type.
@@ -404,8 +402,6 @@ class ComponentRegistry {
   const ComponentType* find(std::string_view name) const;
   // The element or component type that describes the C++ type `identity`, or nullptr.
   const ComponentType* find(std::type_index identity) const;
-  // The UI element types.
-  const std::vector<const ComponentType*>& elements() const { return elements_; }
 
  private:
   template <class E>
@@ -415,14 +411,12 @@ class ComponentRegistry {
     type->addElement_ = [](Object& o) { (o.*elementSlot<E>()).emplace(); };
     TypeBuilder<E> builder(*type);
     E::describe(builder);
-    elements_.push_back(type.get());
     insert(std::move(type));
   }
   void insert(std::unique_ptr<ComponentType> type);
 
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
   std::map<std::type_index, const ComponentType*> byIdentity_;
-  std::vector<const ComponentType*> elements_;
 };
 
 }  // namespace engine

@@ -36,18 +36,15 @@ std::string joinPath(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
 }
 
-void eachField(const std::vector<ObjectData>& level, const std::string& parentPath,
-               const std::function<void(const std::string&, const ComponentData&,
-                                        const FieldDescription&, const SceneFieldValue&)>& visit) {
+void eachPart(const std::vector<ObjectData>& level, const std::string& parentPath,
+              const std::function<void(const std::string&, const ComponentData&)>& visit) {
   for (const auto& o : level) {
     const std::string path = joinPath(parentPath, o.name);
     for (const auto* parts : {&o.elements, &o.components}) {
-      for (const auto& part : *parts) {
-        for (const auto& [field, value] : part.fields)
-          visit(path, part, *field, value);
-      }
+      for (const auto& part : *parts)
+        visit(path, part);
     }
-    eachField(o.children, path, visit);
+    eachPart(o.children, path, visit);
   }
 }
 
@@ -78,9 +75,9 @@ class SceneParser {
     for (const auto& o : doc["objects"])
       scene->objects.push_back(object(o, ""));
     roots_ = &scene->objects;
-    forEachField(*scene, [this](const std::string& path, const ComponentData& part,
-                                const FieldDescription& field, const SceneFieldValue& value) {
-      checkReferences(field, value, path + " " + part.type->name() + "." + field.name);
+    forEachPart(*scene, [this](const std::string& path, const ComponentData& part) {
+      for (const auto& [field, value] : part.fields)
+        checkReferences(*field, value, path + " " + part.type->name() + "." + field->name);
     });
     if (!errors_.empty()) return Unexpected{std::move(errors_)};
     return std::shared_ptr<const SceneData>(std::move(scene));
@@ -464,53 +461,6 @@ class SceneParser {
   const std::vector<ObjectData>* roots_ = nullptr;
 };
 
-// Why a value of a required field counts as unset; empty when it is set.
-struct UnsetReason {
-  std::string operator()(const std::string& s) const { return s.empty() ? "not set" : ""; }
-  std::string operator()(long long) const { return {}; }
-  std::string operator()(double) const { return {}; }
-  std::string operator()(bool) const { return {}; }
-  std::string operator()(const Color&) const { return {}; }
-  std::string operator()(const Vec2&) const { return {}; }
-  std::string operator()(const std::vector<std::string>& list) const {
-    return list.empty() ? "empty" : "";
-  }
-  std::string operator()(const ObjectPath& p) const { return p.path.empty() ? "not set" : ""; }
-  std::string operator()(const std::vector<ObjectPath>& list) const {
-    if (list.empty()) return "empty";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (list[i].path.empty()) return "entry " + std::to_string(i) + " is not set";
-    }
-    return {};
-  }
-  std::string operator()(const std::vector<ButtonBinding>& list) const {
-    return list.empty() ? "empty" : "";
-  }
-};
-
-void collectUnset(const std::string& file, const std::vector<ObjectData>& level,
-                  const std::string& parentPath, Errors& out) {
-  for (const auto& o : level) {
-    const std::string path = joinPath(parentPath, o.name);
-    for (const auto* parts : {&o.elements, &o.components}) {
-      for (const auto& part : *parts) {
-        for (const auto& field : part.type->fields()) {
-          if (!field.required) continue;
-          const auto given = std::find_if(part.fields.begin(), part.fields.end(),
-                                          [&](const auto& f) { return f.first == &field; });
-          const std::string reason =
-              given == part.fields.end() ? "not set" : std::visit(UnsetReason{}, given->second);
-          if (!reason.empty()) {
-            out.push_back(file + ": " + path + " " + part.type->name() + "." + field.name +
-                          ": required, but " + reason);
-          }
-        }
-      }
-    }
-    collectUnset(file, o.children, path, out);
-  }
-}
-
 }  // namespace
 
 Expected<std::shared_ptr<const SceneData>, Errors> parseScene(std::string_view json,
@@ -521,17 +471,10 @@ Expected<std::shared_ptr<const SceneData>, Errors> parseScene(std::string_view j
   return parser.parse(json);
 }
 
-Errors unsetRequiredFields(const SceneData& scene) {
-  Errors errors;
-  collectUnset(scene.file, scene.objects, "", errors);
-  return errors;
-}
-
-void forEachField(
+void forEachPart(
     const SceneData& scene,
-    const std::function<void(const std::string& objectPath, const ComponentData& part,
-                             const FieldDescription& field, const SceneFieldValue& value)>& visit) {
-  eachField(scene.objects, "", visit);
+    const std::function<void(const std::string& objectPath, const ComponentData& part)>& visit) {
+  eachPart(scene.objects, "", visit);
 }
 
 }  // namespace engine

@@ -58,17 +58,16 @@ Expected<std::shared_ptr<const SceneData>, Errors> parseScene(std::string_view j
                                                               const ComponentRegistry& registry,
                                                               const SceneExists& sceneExists);
 
-// The fields that the app needs set and that the scene leaves unset (a reference list counts as
-// unset while it is empty or has an unset entry), one line each:
+// Calls `visit` with every element and component of the scene and the path of its object, the
+// objects in the order of the file, the elements of each before its components.
+void forEachPart(
+    const SceneData& scene,
+    const std::function<void(const std::string& objectPath, const ComponentData& part)>& visit);
+
+// The content check: the fields that the app needs set and that the scene leaves unset (a reference
+// list counts as unset while it is empty or has an unset entry), one line each:
 // "<file>: <object path> <Type>.<field>: required, but not set".
 Errors unsetRequiredFields(const SceneData& scene);
-
-// Calls `visit` for every field the scene gives, with the path of its object, its element or
-// component, its description and its value, in the order of the file.
-void forEachField(
-    const SceneData& scene,
-    const std::function<void(const std::string& objectPath, const ComponentData& part,
-                             const FieldDescription& field, const SceneFieldValue& value)>& visit);
 
 // The scenes of an app, read from `<folder>/<name>.json`, with a manifest naming the first
 // scene (`<folder>/manifest.json`: {"first": NAME}). Parsed scenes are cached, so a reload costs
