@@ -1,8 +1,6 @@
 #include "measured.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "bare_loop.h"
 #include "cli/world.h"
@@ -61,8 +59,7 @@ extern "C" {
 [[gnu::noinline]] bool companion_bench_scene_parse(const char* scenesFolder, const char* scene,
                                                    const engine::ComponentRegistry* registry) {
   engine::SceneLibrary library(scenesFolder, *registry);
-  std::vector<std::string> errors;
-  return library.get(scene, errors) != nullptr;
+  return library.get(scene).hasValue();
 }
 
 [[gnu::noinline]] void companion_bench_app_time(cli::World* world, double seconds) {
