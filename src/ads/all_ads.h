@@ -56,7 +56,7 @@ class AllAds : public engine::Component {
   // journal; the logic itself reports nothing).
   static void observeOverlay(engine::Runtime& runtime, std::function<void(bool shown)> observer);
 
-  // Raised once when a rewarded showing grants its reward.
+  // Raised for each reward a rewarded showing grants.
   RewardEvent RewardCallBackOk;
   // Raised once when a rewarded showing ends without a reward.
   RewardEvent RewardCallBackNo;
@@ -118,11 +118,9 @@ class AllAds : public engine::Component {
   void retry(int& attempt, const char* loadOperation);
   void onRewardReceived();
   void onRewardedHidden();
-  void onRewardedDisplayFailed();
   platform::AdSdk& sdk() const;
 
   bool Reward_granted = false;
-  bool Rewarded_on_screen = false;
   float Overlay_delay = 0.5f;
   int Inter_interval = 2;
   int Action_counter = 0;

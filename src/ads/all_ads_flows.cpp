@@ -42,21 +42,17 @@ void AllAds::InitRewarded() {
         e.loadFailed.subscribe([this](const std::string&, const platform::AdError&) {
           retry(Reward_retry_attempt, "LoadRewarded");
         }));
-    rewardSubscriptions.push_back(
-        e.displayed.subscribe([this](const std::string&, const platform::AdDetails&) {
-          Rewarded_on_screen = true;
-          HideAdOverlay();
-        }));
+    rewardSubscriptions.push_back(e.displayed.subscribe(
+        [this](const std::string&, const platform::AdDetails&) { HideAdOverlay(); }));
     rewardSubscriptions.push_back(
         e.clicked.subscribe([](const std::string&, const platform::AdDetails&) {}));
     rewardSubscriptions.push_back(
         e.revenuePaid.subscribe([](const std::string&, const platform::AdDetails&) {}));
     rewardSubscriptions.push_back(e.hidden.subscribe(
         [this](const std::string&, const platform::AdDetails&) { onRewardedHidden(); }));
-    rewardSubscriptions.push_back(e.displayFailed.subscribe(
-        [this](const std::string&, const platform::AdError&, const platform::AdDetails&) {
-          onRewardedDisplayFailed();
-        }));
+    rewardSubscriptions.push_back(
+        e.displayFailed.subscribe([this](const std::string&, const platform::AdError&,
+                                         const platform::AdDetails&) { LoadRewarded(); }));
     rewardSubscriptions.push_back(
         e.rewardReceived.subscribe([this](const std::string&, const platform::AdReward&,
                                           const platform::AdDetails&) { onRewardReceived(); }));
@@ -136,27 +132,17 @@ bool AllAds::IsRewardedVidAvaliable() {
   return Ads_allowed;
 }
 
-// A rewarded showing ends in exactly one of the two reward events: the first reward of the
-// showing raises RewardCallBackOk (a repeated reward is ignored); its close raises
-// RewardCallBackNo when no reward came; a show that fails to display raises RewardCallBackNo, so
-// the screen that asked for the ad always hears how it ended, unless a rewarded ad is already
-// on screen (a second request during the overlay's delay): that showing raises its own event,
-// and a second one would contradict it.
+// Every reward event of a showing sets the granted flag and raises RewardCallBackOk; the close
+// raises RewardCallBackNo when none came. A show that fails to display only reloads: the ad was
+// never on screen, so it has no outcome to tell.
 void AllAds::onRewardReceived() {
-  if (Reward_granted) return;
   Reward_granted = true;
   RewardCallBackOk.event_.raise();
 }
 
 void AllAds::onRewardedHidden() {
-  Rewarded_on_screen = false;
   if (!Reward_granted) RewardCallBackNo.event_.raise();
   Reward_granted = false;
-  LoadRewarded();
-}
-
-void AllAds::onRewardedDisplayFailed() {
-  if (!Rewarded_on_screen) RewardCallBackNo.event_.raise();
   LoadRewarded();
 }
 

@@ -145,11 +145,14 @@ void SimulatedAdSdk::show(platform::AdKind kind, const std::string& unit,
   });
   if (kind == platform::AdKind::Interstitial) {
     at(start + interstitialSeconds_, [this, id] { close(id); });
-  } else if (viewer_ == AdViewer::Watch) {
-    at(start + rewardSeconds_, [this, id] { grantReward(id); });
-    at(start + rewardSeconds_ + closeAfterRewardSeconds_, [this, id] { close(id); });
-  } else {
+  } else if (viewer_ == AdViewer::CloseEarly) {
     at(start + closeEarlySeconds_, [this, id] { close(id); });
+  } else {
+    at(start + rewardSeconds_, [this, id] { grantReward(id); });
+    if (viewer_ == AdViewer::WatchTwice) {
+      at(start + rewardSeconds_ + closeAfterRewardSeconds_ / 2, [this, id] { grantReward(id); });
+    }
+    at(start + rewardSeconds_ + closeAfterRewardSeconds_, [this, id] { close(id); });
   }
 }
 
@@ -158,7 +161,7 @@ bool SimulatedAdSdk::current(std::uint64_t showing) const {
 }
 
 void SimulatedAdSdk::grantReward(std::uint64_t showing) {
-  if (!current(showing) || showing_->rewarded) return;
+  if (!current(showing)) return;
   showing_->rewarded = true;
   const std::string unit = showing_->unit;
   kinds_[index(platform::AdKind::Rewarded)].events->rewardReceived.raise(

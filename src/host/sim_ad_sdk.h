@@ -35,6 +35,7 @@ struct AdFillSetting {
 enum class AdViewer {
   Watch,       // watches to the reward, then closes the ad
   CloseEarly,  // closes the ad before its reward
+  WatchTwice,  // watches to the reward, is granted it a second time half a second later, closes
 };
 
 // The ad on screen, for a preview window to draw.
@@ -56,7 +57,8 @@ struct DisplayedAd {
 //   - show() of a loaded unit while no other ad is on screen: displayed (rewarded: then revenue
 //     paid) in the next frame; an interstitial is closed by the viewer after a few seconds; a
 //     rewarded ad either grants its reward and is closed a second later (Watch) or is closed
-//     early without one (CloseEarly); hidden always comes last and the reward always before it;
+//     early without one (CloseEarly), or is granted it twice before the close (WatchTwice); hidden
+//     always comes last and the rewards always before it;
 //   - show() that cannot be served (display failure switched on, unit not loaded, another ad on
 //     screen): display-failed in the next frame. A show uses up the loaded ad either way.
 // Each load and show call is recorded in the journal ("ad-load" / "ad-show", detail "KIND UNIT").

@@ -178,7 +178,7 @@ struct ShowingCase {
 
 class RewardedShowing : public AdsTest, public ::testing::WithParamInterface<ShowingCase> {};
 
-TEST_P(RewardedShowing, RaisesExactlyOneRewardEvent) {
+TEST_P(RewardedShowing, RaisesTheEventOfItsOutcome) {
   const ShowingCase& c = GetParam();
   bootUntilSetUp();
   sdk.setViewer(c.viewer);
@@ -217,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                     1.5 + 1.0 / 60},
         ShowingCase{"TappedShutAfterTheReward", host::AdViewer::Watch, false, 6.0, 1, 0,
                     5.5 + 1.0 / 60},
-        ShowingCase{"FailingToDisplay", host::AdViewer::Watch, true, 0, 0, 1, 1.0 / 60}),
+        // Never on screen: the ad is reloaded and neither event is raised.
+        ShowingCase{"FailingToDisplay", host::AdViewer::Watch, true, 0, 0, 0, 1.0 / 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, ASecondRequestDuringTheOverlayDelayLeavesTheShowingItsOneEvent) {
@@ -233,24 +234,21 @@ TEST_F(AdsTest, ASecondRequestDuringTheOverlayDelayLeavesTheShowingItsOneEvent) 
   EXPECT_EQ(listener.no, 0) << "the refused second show must not contradict the showing";
 }
 
-TEST_F(AdsTest, ARepeatedRewardInOneShowingRaisesOkOnce) {
+TEST_F(AdsTest, EachRewardOfAShowingRaisesOk) {
   bootUntilSetUp();
   RewardListener listener;
   listener.subscribe(ads());
-  ads().ShowRewardedAd();
-  run(1.0);
-  const std::string u = ads().rewardUnitId();
-  auto& events = sdk.events(AdKind::Rewarded);
-  events.rewardReceived.raise(u, platform::AdReward{"reward", 1}, platform::AdDetails{u, "", 0});
-  events.rewardReceived.raise(u, platform::AdReward{"reward", 1}, platform::AdDetails{u, "", 0});
-  EXPECT_EQ(listener.ok, 1);
-  run(10.0);  // the SDK's own reward and close
-  EXPECT_EQ(listener.ok, 1);
-  EXPECT_EQ(listener.no, 0);
-
+  sdk.setViewer(host::AdViewer::WatchTwice);
   ads().ShowRewardedAd();
   run(10.0);
-  EXPECT_EQ(listener.ok, 2) << "the next showing raises its own";
+  EXPECT_EQ(listener.ok, 2);
+  EXPECT_EQ(listener.no, 0);
+  EXPECT_FALSE(ads().rewardGranted()) << "the close ends the showing";
+
+  sdk.setViewer(host::AdViewer::Watch);
+  ads().ShowRewardedAd();
+  run(10.0);
+  EXPECT_EQ(listener.ok, 3) << "the next showing raises its own";
 }
 
 TEST_F(AdsTest, RewardEventListsAppendRemoveTheLastEqualAndCallASnapshot) {

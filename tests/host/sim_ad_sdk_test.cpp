@@ -175,13 +175,15 @@ TEST_F(SimulatedAdSdkTest, InterstitialIsDisplayedThenClosedByTheViewerAfterFive
   EXPECT_EQ(journal.ofKind("ad-show")[0].detail, "interstitial a");
 }
 
-TEST_F(SimulatedAdSdkTest, RewardedViewerWatchesToTheRewardOrClosesEarly) {
+TEST_F(SimulatedAdSdkTest, RewardedViewerWatchesToTheRewardOnceOrTwiceOrClosesEarly) {
   const struct {
     host::AdViewer viewer;
     std::vector<std::string> events;
   } cases[] = {
       {host::AdViewer::Watch, {"displayed r", "revenue r", "reward r", "hidden r"}},
       {host::AdViewer::CloseEarly, {"displayed r", "revenue r", "hidden r"}},
+      {host::AdViewer::WatchTwice,
+       {"displayed r", "revenue r", "reward r", "reward r", "hidden r"}},
   };
   initialise();
   sdk.setFill(AdKind::Rewarded, 0.0);
