@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "cli/back_key.h"
 #include "cli/commands.h"
 #include "cli/extras_feed.h"
 #include "cli/runner.h"
@@ -44,6 +45,7 @@ class WorldTarget : public preview::PreviewTarget {
     world_.frame(seconds);
   }
   const preview::Extras& extras() override { return feed_.current(); }
+  void back() override { pressBack(world_); }
   void tapAdClose() override { world_.ads().closeDisplayed(); }
   void tapAd() override { world_.ads().clickDisplayed(); }
   bool finished() override { return !world_.running() || (limit_ > 0 && elapsed_ >= limit_); }

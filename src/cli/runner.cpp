@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "cli/back_key.h"
 #include "cli/typical_road.h"
 #include "cli/ui_query.h"
 #include "host/desktop_device.h"
@@ -135,9 +136,7 @@ bool Runner::execute(const Command& c, bool) {
       world_.wait(seconds(a[0]));
       break;
     case Verb::Back:
-      // The app has always heard a scripted back key under a full-screen ad as well; scenarios
-      // keep that until the key's effect on an ad is settled.
-      if (world_.device().screen().back() == host::BackResult::UnderAd) runtime->pressBack();
+      pressBack(world_);
       break;
     case Verb::Focus:
       runtime->setFocus(a[0] == "gained");

@@ -110,7 +110,7 @@ class PreviewWindow {
       case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-          if (target_.screen().back() == host::BackResult::UnderAd) target_.tapAdClose();
+          target_.back();
         }
         break;
       case SDL_MOUSEBUTTONDOWN:

@@ -22,7 +22,10 @@ class PreviewTarget {
   virtual void frame(double seconds) = 0;
   // What the world shows over the app now.
   virtual const Extras& extras() = 0;
-  // The user pressed the close control of the displayed ad (or the back key while it shows).
+  // The user pressed the back key. The screen decides where it goes: to the app, or to a
+  // displayed ad's own screen, which ignores it; a target may note where it went.
+  virtual void back() { screen().back(); }
+  // The user pressed the close control of the displayed ad.
   virtual void tapAdClose() = 0;
   // The user pressed the displayed ad itself, anywhere but its close control.
   virtual void tapAd() {}
@@ -58,10 +61,10 @@ WindowGeometry windowGeometry(const WindowOptions& options);
 // Opens a phone-shaped window and runs the target in real time at its frame rate (60 by
 // default) until the window is closed or the target is finished. A click is a finger on the
 // target's screen, which counts when it is pressed and released on the same thing; Escape is the
-// back key, the window's focus is the app's focus. What the screen gives to a displayed ad goes
-// to the target's ad controls: a click on the ad or its close control, and the back key, which
-// closes it. Returns 0 when it ended normally, 1 with a message on standard error when the window
-// cannot be made.
+// back key, the window's focus is the app's focus. A click that the screen gives to a displayed
+// ad goes to the target's ad controls (the ad or its close control); the back key never reaches
+// the app while an ad is shown. Returns 0 when it ended normally, 1 with a message on standard
+// error when the window cannot be made.
 int runWindow(PreviewTarget& target, const WindowOptions& options);
 
 }  // namespace preview

@@ -62,8 +62,19 @@ void pushFocus(Uint8 change) {
   SDL_PushEvent(&e);
 }
 
-// Plays a user at the window: a click beside the button, a click on it, the back key and a
-// focus change, each once the app has answered the one before; gives up at a deadline.
+// A full-screen ad that can be put up over the app; counts how often the screen asked about it.
+struct AdOverTheApp : host::FullScreenAds {
+  bool shown = false;
+  mutable int asked = 0;
+  bool adOnScreen() const override {
+    ++asked;
+    return shown;
+  }
+};
+
+// Plays a user at the window: a click beside the button, a click on it, the back key, the back
+// key under an ad and a focus change, each once the app has answered the one before; gives up at
+// a deadline.
 class User : public preview::PreviewTarget {
  public:
   User(engine::Runtime& app, const preview::WindowOptions& options)
@@ -73,13 +84,15 @@ class User : public preview::PreviewTarget {
         screen_(options.screenWidth, options.screenHeight,
                 host::SimulatedScreen::kDefaultSafeArea) {
     screen_.showApp(&app_);
+    screen_.setAds(&ad);
   }
+  ~User() override { screen_.setAds(nullptr); }
 
   engine::Runtime& runtime() override { return app_; }
   host::SimulatedScreen& screen() override { return screen_; }
   const preview::Extras& extras() override { return none; }
   preview::Extras none;
-  void tapAdClose() override {}
+  void tapAdClose() override { ++adCloses; }
   bool finished() override { return done || timedOut; }
 
   void frame(double seconds) override {
@@ -113,8 +126,18 @@ class User : public preview::PreviewTarget {
         break;
       case 3:
         if (heard(app_, "back")) {
-          pushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+          ad.shown = true;
+          ad.asked = 0;
+          pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
           step_ = 4;
+        }
+        break;
+      case 4:
+        // The screen has been asked where the key goes; a few frames more for the app to act.
+        if (ad.asked > 0 && ++framesUnderAd >= 5) {
+          ad.shown = false;
+          pushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+          step_ = 5;
         }
         break;
       default:
@@ -123,6 +146,9 @@ class User : public preview::PreviewTarget {
     }
   }
 
+  AdOverTheApp ad;
+  int adCloses = 0;
+  int framesUnderAd = 0;
   int frames = 0;
   bool done = false;
   bool timedOut = false;
@@ -137,7 +163,7 @@ class User : public preview::PreviewTarget {
   int step_ = 0;
 };
 
-TEST(PreviewWindow, ClicksTapButtonsEscapeIsBackAndFocusReachesTheApp) {
+TEST(PreviewWindow, ClicksTapButtonsEscapeIsBackUnlessAnAdIsShownAndFocusReachesTheApp) {
   previewtest::VirtualDisplay display;
   if (previewtest::VirtualDisplay::available()) {
     const std::string why = display.start();
@@ -174,7 +200,9 @@ TEST(PreviewWindow, ClicksTapButtonsEscapeIsBackAndFocusReachesTheApp) {
                               << testing::PrintToString(app->global<Heard>().lines);
   auto lines = app->global<Heard>().lines;
   std::erase(lines, "focus");  // the window manager's own focus changes, if any
+  // The second back key, under the ad, reached neither the app nor the ad's close control.
   EXPECT_THAT(lines, ElementsAre("next Page2", "back", "unfocus"));
+  EXPECT_EQ(user.adCloses, 0);
   EXPECT_EQ(app->activeSceneName(), "Page2");
   // Real time, at most 60 frames a second.
   EXPECT_LE(app->time(), wall + 0.05);
