@@ -8,6 +8,8 @@
 #include "host/desktop_device.h"
 #include "host/journal.h"
 #include "host/screen/layout.h"
+#include "host/sim_ad_sdk.h"
+#include "host/simulated_http.h"
 
 namespace cli {
 
@@ -18,6 +20,35 @@ double seconds(const std::string& s) {
 }
 int integer(const std::string& s) {
   return std::atoi(s.c_str());
+}
+
+// The answer's delay when the arguments go on with "after SECONDS" from `at`.
+host::SimulatedAnswer delayed(host::SimulatedAnswer answer, const Command& c, std::size_t at) {
+  if (c.args.size() > at + 1) return std::move(answer).after(seconds(c.args[at + 1]));
+  return answer;
+}
+
+host::SimulatedAnswer timeServiceAnswer(const Command& c) {
+  const std::string& a = c.args[0];
+  if (c.quoted[0]) return delayed(host::SimulatedAnswer::success(a), c, 1);
+  return delayed(
+      a == "fail" ? host::SimulatedAnswer::connectionError() : host::SimulatedAnswer::cutShort(), c,
+      1);
+}
+
+// The probe fetches a web page: a status below 400 comes with one.
+host::SimulatedAnswer probeAnswer(const Command& c) {
+  const std::string& a = c.args[0];
+  if (a == "fail") return delayed(host::SimulatedAnswer::connectionError(), c, 1);
+  if (a == "cut-short") return delayed(host::SimulatedAnswer::cutShort(), c, 1);
+  const int status = a == "ok" ? 200 : integer(c.args[1]);
+  return delayed(host::SimulatedAnswer::withStatus(status, status < 400 ? "<html></html>" : ""), c,
+                 a == "ok" ? 1 : 2);
+}
+
+host::AdViewer viewer(const Command& c) {
+  if (c.args[0] == "close-early") return host::AdViewer::CloseEarly;
+  return c.args.size() > 1 ? host::AdViewer::WatchTwice : host::AdViewer::Watch;
 }
 
 }  // namespace
@@ -80,18 +111,10 @@ bool Runner::execute(const Command& c, bool) {
       world_.setNetwork(a[0] == "online");
       break;
     case Verb::TimeService:
-      if (!c.quoted[0] && a[0] == "cut-short") {
-        world_.setTimeServiceCutShort();
-      } else {
-        world_.setTimeService(!c.quoted[0] && a[0] == "fail" ? std::nullopt
-                                                             : std::optional<std::string>(a[0]));
-      }
+      world_.setTimeService(timeServiceAnswer(c));
       break;
     case Verb::Probe:
-      world_.setProbe(a[0] == "ok"          ? 200
-                      : a[0] == "fail"      ? 0
-                      : a[0] == "cut-short" ? World::kCutShort
-                                            : integer(a[1]));
+      world_.setProbe(probeAnswer(c));
       break;
     case Verb::DeviceDay:
       world_.setDeviceDay(integer(a[0]));
@@ -99,6 +122,10 @@ bool Runner::execute(const Command& c, bool) {
     case Verb::Ads:
       if (a[0] == "init") {
         world_.setAdInit(seconds(a[1]));
+      } else if (a[1] == "display") {
+        world_.ads().setDisplayFailure(
+            a[0] == "interstitial" ? platform::AdKind::Interstitial : platform::AdKind::Rewarded,
+            a[2] == "fail");
       } else {
         world_.setAdLoads(
             a[0] == "interstitial" ? platform::AdKind::Interstitial : platform::AdKind::Rewarded,
@@ -106,7 +133,7 @@ bool Runner::execute(const Command& c, bool) {
       }
       break;
     case Verb::Viewer:
-      world_.setViewerWatches(a[0] == "watch");
+      world_.ads().setViewer(viewer(c));
       break;
     case Verb::Android:
       world_.setPackageInstalled(a[1], a[0] == "installed");

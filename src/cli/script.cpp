@@ -97,6 +97,10 @@ class Args {
                int high = std::numeric_limits<int>::max()) const {
     return i < size() && isInteger(tokens_[i].text, low, high);
   }
+  // Whether the arguments end at i, or go on with a delay, "after SECONDS", and end there.
+  bool endsOrDelays(std::size_t i) const {
+    return size() == i || (size() == i + 2 && word(i, {"after"}) && number(i + 1));
+  }
 
  private:
   const std::vector<Token>& tokens_;
@@ -122,27 +126,32 @@ constexpr VerbRow kVerbs[] = {
        return a.size() == 1 && a.word(0, {"online", "offline"});
      }},
     {"time-service", Verb::TimeService, VerbUse::Setting,
-     "usage: time-service \"TEXT\"|fail|cut-short",
+     "usage: time-service \"TEXT\"|fail|cut-short [after SECONDS]",
      [](const Args& a) {
-       return a.size() == 1 && (a.quoted(0) || a.word(0, {"fail", "cut-short"}));
+       return (a.quoted(0) || a.word(0, {"fail", "cut-short"})) && a.endsOrDelays(1);
      }},
-    {"probe", Verb::Probe, VerbUse::Setting, "usage: probe ok|fail|cut-short|status N",
+    // Statuses are those of HTTP; a failed connection and a body cut short have their own words.
+    {"probe", Verb::Probe, VerbUse::Setting,
+     "usage: probe ok|fail|cut-short|status N [after SECONDS] (N an HTTP status, 100 to 599)",
      [](const Args& a) {
-       return (a.size() == 1 && a.word(0, {"ok", "fail", "cut-short"})) ||
-              (a.size() == 2 && a.word(0, {"status"}) && a.integer(1));
+       return (a.word(0, {"ok", "fail", "cut-short"}) && a.endsOrDelays(1)) ||
+              (a.word(0, {"status"}) && a.integer(1, 100, 599) && a.endsOrDelays(2));
      }},
     {"device-day", Verb::DeviceDay, VerbUse::Setting, "usage: device-day N (1 to 31)",
      [](const Args& a) { return a.size() == 1 && a.integer(0, 1, 31); }},
     {"ads", Verb::Ads, VerbUse::Setting,
-     "usage: ads interstitial|rewarded fill|fail SECONDS, or ads init SECONDS (0 to 1000000)",
+     "usage: ads interstitial|rewarded fill|fail SECONDS, ads interstitial|rewarded display "
+     "ok|fail, or ads init SECONDS (0 to 1000000)",
      [](const Args& a) {
        return (a.size() == 2 && a.word(0, {"init"}) && a.number(1)) ||
               (a.size() == 3 && a.word(0, {"interstitial", "rewarded"}) &&
-               a.word(1, {"fill", "fail"}) && a.number(2));
+               ((a.word(1, {"fill", "fail"}) && a.number(2)) ||
+                (a.word(1, {"display"}) && a.word(2, {"ok", "fail"}))));
      }},
-    {"viewer", Verb::Viewer, VerbUse::Setting, "usage: viewer watch|close-early",
+    {"viewer", Verb::Viewer, VerbUse::Setting, "usage: viewer watch [twice]|close-early",
      [](const Args& a) {
-       return a.size() == 1 && a.word(0, {"watch", "close-early"});
+       return (a.size() == 1 && a.word(0, {"watch", "close-early"})) ||
+              (a.size() == 2 && a.word(0, {"watch"}) && a.word(1, {"twice"}));
      }},
     {"android", Verb::Android, VerbUse::Setting, "usage: android installed|missing PACKAGE",
      [](const Args& a) {

@@ -97,19 +97,8 @@ struct World::Impl {
     device.setOnline(online);
     host::SimulatedHttp* http = device.simulatedHttp();
     const std::string timeAddress = "http://" + std::string(app::atad_gm::Time_service_host) + "/";
-    http->route(timeAddress, timeCutShort ? host::SimulatedAnswer::cutShort()
-                             : timeAnswer ? host::SimulatedAnswer::success(*timeAnswer)
-                                          : host::SimulatedAnswer::connectionError());
-    const std::string probe(app::atad_gm::Probe_url);
-    if (probeStatus == World::kCutShort) {
-      http->route(probe, host::SimulatedAnswer::cutShort());
-    } else if (probeStatus == 0) {
-      http->route(probe, host::SimulatedAnswer::connectionError());
-    } else if (probeStatus < 400) {
-      http->route(probe, host::SimulatedAnswer::withStatus(probeStatus, "<html></html>"));
-    } else {
-      http->route(probe, host::SimulatedAnswer::withStatus(probeStatus));
-    }
+    http->route(timeAddress, timeAnswer);
+    http->route(std::string(app::atad_gm::Probe_url), probeAnswer);
     // With no network the ad network cannot fill either; its own settings come back with it.
     for (auto kind : {platform::AdKind::Interstitial, platform::AdKind::Rewarded}) {
       const auto& want = adLoads[kind == platform::AdKind::Interstitial ? 0 : 1];
@@ -196,9 +185,8 @@ struct World::Impl {
   std::function<void()> afterFrame;
 
   bool online = true;
-  std::optional<std::string> timeAnswer = defaultTimeAnswer(15);
-  bool timeCutShort = false;
-  int probeStatus = 200;
+  host::SimulatedAnswer timeAnswer = host::SimulatedAnswer::success(defaultTimeAnswer(15));
+  host::SimulatedAnswer probeAnswer = host::SimulatedAnswer::withStatus(200, "<html></html>");
   int deviceDay = 15;
   host::AdFillSetting adLoads[2];
 };
@@ -223,17 +211,12 @@ void World::setNetwork(bool online) {
   impl_->online = online;
   impl_->applyNetwork();
 }
-void World::setTimeService(std::optional<std::string> answer) {
+void World::setTimeService(host::SimulatedAnswer answer) {
   impl_->timeAnswer = std::move(answer);
-  impl_->timeCutShort = false;
   impl_->applyNetwork();
 }
-void World::setTimeServiceCutShort() {
-  impl_->timeCutShort = true;
-  impl_->applyNetwork();
-}
-void World::setProbe(int status) {
-  impl_->probeStatus = status;
+void World::setProbe(host::SimulatedAnswer answer) {
+  impl_->probeAnswer = std::move(answer);
   impl_->applyNetwork();
 }
 void World::setDeviceDay(int day) {
@@ -248,9 +231,6 @@ void World::setAdLoads(platform::AdKind kind, bool fill, double seconds) {
 }
 void World::setAdInit(double seconds) {
   impl_->ads.setInitDelay(seconds);
-}
-void World::setViewerWatches(bool watches) {
-  impl_->ads.setViewer(watches ? host::AdViewer::Watch : host::AdViewer::CloseEarly);
 }
 void World::setPackageInstalled(const std::string& package, bool installed) {
   auto& packages = impl_->device.android().settings().installedPackages;

@@ -9,6 +9,7 @@
 #include "engine/expected.h"
 #include "engine/runtime.h"
 #include "host/journal.h"
+#include "host/simulated_http.h"
 #include "platform/ad_sdk.h"
 #include "platform/screen.h"
 
@@ -46,18 +47,13 @@ class World {
 
   // --- Settings of the simulated world; they take effect at once. ---
   void setNetwork(bool online);
-  // The time service's answer, or nullopt for a failing service.
-  void setTimeService(std::optional<std::string> answer);
-  // The time service answers with a body cut short: the data cannot be handled.
-  void setTimeServiceCutShort();
-  // The probe's answer: an HTTP status, 0 for a connection error, or kCutShort for a body cut
-  // short.
-  static constexpr int kCutShort = -1;
-  void setProbe(int status);
+  // What the time service and the connectivity probe answer, and after how long (the network's
+  // latency when the answer has none).
+  void setTimeService(host::SimulatedAnswer answer);
+  void setProbe(host::SimulatedAnswer answer);
   void setDeviceDay(int day);
   void setAdLoads(platform::AdKind kind, bool fill, double seconds);
   void setAdInit(double seconds);
-  void setViewerWatches(bool watches);
   void setPackageInstalled(const std::string& package, bool installed);
   void setPluginPresent(bool present);
   void setScreen(int width, int height, platform::ScreenRect safeArea);

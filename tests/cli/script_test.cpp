@@ -31,7 +31,12 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
     const char* message;
   };
   const char* kAdsUsage =
-      "usage: ads interstitial|rewarded fill|fail SECONDS, or ads init SECONDS (0 to 1000000)";
+      "usage: ads interstitial|rewarded fill|fail SECONDS, ads interstitial|rewarded display "
+      "ok|fail, or ads init SECONDS (0 to 1000000)";
+  const char* kTimeUsage = "usage: time-service \"TEXT\"|fail|cut-short [after SECONDS]";
+  const char* kProbeUsage =
+      "usage: probe ok|fail|cut-short|status N [after SECONDS] (N an HTTP status, 100 to 599)";
+  const char* kViewerUsage = "usage: viewer watch [twice]|close-early";
   const Case cases[] = {
       {"fly away", "unknown command \"fly\""},
       {"wait", "usage: wait SECONDS (0 to 1000000)"},
@@ -41,8 +46,19 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
       {"device-day 0", "usage: device-day N (1 to 31)"},
       {"device-day 32", "usage: device-day N (1 to 31)"},
       {"network maybe", "usage: network online|offline"},
-      {"time-service now", "usage: time-service \"TEXT\"|fail|cut-short"},
-      {"probe status x", "usage: probe ok|fail|cut-short|status N"},
+      {"time-service now", kTimeUsage},
+      {"time-service fail later 3", kTimeUsage},
+      {"time-service \"x\" after", kTimeUsage},
+      {"time-service \"x\" after -1", kTimeUsage},
+      {"time-service \"x\" \"after\" 1", kTimeUsage},
+      {"probe status x", kProbeUsage},
+      // Only HTTP's own statuses: a failed connection and a cut-short body have their words.
+      {"probe status -1", kProbeUsage},
+      {"probe status 0", kProbeUsage},
+      {"probe status 99", kProbeUsage},
+      {"probe status 600", kProbeUsage},
+      {"probe ok after soon", kProbeUsage},
+      {"probe status 200 after", kProbeUsage},
       {"ads banner fill 1", kAdsUsage},
       {"ads init", kAdsUsage},
       {"ads init -1", kAdsUsage},
@@ -50,8 +66,12 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
       {"ads \"init\" 1", kAdsUsage},
       {"ads rewarded fill", kAdsUsage},
       {"ads rewarded fill 1x", kAdsUsage},
-      {"ads rewarded display fail", kAdsUsage},
-      {"viewer sleep", "usage: viewer watch|close-early"},
+      {"ads rewarded display", kAdsUsage},
+      {"ads rewarded display maybe", kAdsUsage},
+      {"ads init display ok", kAdsUsage},
+      {"viewer sleep", kViewerUsage},
+      {"viewer watch thrice", kViewerUsage},
+      {"viewer close-early twice", kViewerUsage},
       {"screen 1080 2340", "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)"},
       {"screen 0 0 0 0 0 0",
        "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)"},
@@ -68,6 +88,29 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
     ASSERT_FALSE(script) << c.line;
     EXPECT_THAT(script.error(), testing::ElementsAre(std::string("line 2: ") + c.message))
         << c.line;
+  }
+}
+
+TEST(Script, SettingsTakeTheirOptionalParts) {
+  const struct {
+    const char* line;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"time-service \"2026-06-07\" after 12", {"2026-06-07", "after", "12"}},
+      {"time-service fail after 0.5", {"fail", "after", "0.5"}},
+      {"time-service \"after\"", {"after"}},
+      {"probe status 100", {"status", "100"}},
+      {"probe status 599 after 2", {"status", "599", "after", "2"}},
+      {"probe cut-short after 1", {"cut-short", "after", "1"}},
+      {"ads interstitial display fail", {"interstitial", "display", "fail"}},
+      {"ads rewarded display ok", {"rewarded", "display", "ok"}},
+      {"viewer watch twice", {"watch", "twice"}},
+  };
+  for (const auto& c : cases) {
+    const auto script = cli::parseScript(c.line);
+    ASSERT_TRUE(script) << c.line << ": " << script.error()[0];
+    ASSERT_EQ(script->commands.size(), 1u);
+    EXPECT_EQ(script->commands[0].args, c.args) << c.line;
   }
 }
 
