@@ -75,6 +75,8 @@ struct World::Impl {
     stop();
     device.screen().setAds(nullptr);
     if (temporary) {
+      // A save still queued would put its file back into the folder after its removal.
+      device.finishSaves();
       std::error_code ignored;
       std::filesystem::remove_all(deviceFolder, ignored);
     }

@@ -61,6 +61,8 @@ class DesktopDevice {
 
   // Whether an app process is running on the device (its runtime is alive).
   bool attached() const { return runtime_ != nullptr; }
+  // Waits until every file save given so far is on disk, e.g. before the device's folder goes.
+  void finishSaves() { saves_.drain(); }
 
   // The device's network state: the reachability the app reads and the simulated network.
   void setOnline(bool online);
