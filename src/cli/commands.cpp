@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "cli/runner.h"
@@ -22,11 +23,12 @@ bool readText(const std::string& path, std::string& out) {
   return true;
 }
 
-WorldOptions worldOptions(const std::string& content, const std::string& data, bool editor) {
+WorldOptions worldOptions(const RunOptions& options) {
   WorldOptions o;
-  o.content = content.empty() ? defaultContentFolder() : content;
-  o.data = data;
-  o.editor = editor;
+  o.content = options.content.empty() ? defaultContentFolder() : absoluteFolder(options.content);
+  o.data = absoluteFolder(options.data);
+  o.editor = options.editor;
+  o.seed = seedOrFresh(options.seed);
   return o;
 }
 
@@ -34,6 +36,18 @@ WorldOptions worldOptions(const std::string& content, const std::string& data, b
 
 std::string defaultContentFolder() {
   return COMPANION_CONTENT_DIR;
+}
+
+std::string absoluteFolder(const std::string& folder) {
+  if (folder.empty()) return folder;
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(folder, ec);
+  return ec ? folder : absolute.lexically_normal().string();
+}
+
+std::uint64_t seedOrFresh(const std::optional<std::uint64_t>& seed) {
+  if (seed) return *seed;
+  return std::random_device()();
 }
 
 bool usableDataFolder(const std::string& data) {
@@ -60,11 +74,11 @@ int runCommand(const RunOptions& options) {
     return 2;
   }
   try {
-    World world(worldOptions(options.content, options.data, options.editor));
+    World world(worldOptions(options));
     Runner runner(world, std::cout, std::cerr);
     std::unique_ptr<Shots> shots;
     if (!options.shots.empty()) {
-      auto installed = installShots(runner, options.shots);
+      auto installed = installShots(runner, absoluteFolder(options.shots));
       if (!installed) {
         std::cerr << "companion: " << installed.error().message << "\n";
         return 2;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/expected.h"
@@ -13,6 +15,8 @@ struct RunOptions {
   std::string content;
   std::string shots;
   bool editor = false;
+  // The random generator's seed; a fresh one is drawn when none is given.
+  std::optional<std::uint64_t> seed;
 };
 
 struct PreviewOptions {
@@ -20,10 +24,18 @@ struct PreviewOptions {
   std::string data;
   std::string content;
   double seconds = 0;  // 0: until the window is closed
+  std::optional<std::uint64_t> seed;
 };
 
 // The default content folder: the one installed beside the source tree.
 std::string defaultContentFolder();
+
+// A folder given on the command line, made absolute against the working directory of the start
+// (empty stays empty): the app hands paths inside its folders to the plugin, and knows a packed
+// asset by its absolute path.
+std::string absoluteFolder(const std::string& folder);
+// The seed given, or a fresh one, so that every new device draws its own first-start colours.
+std::uint64_t seedOrFresh(const std::optional<std::uint64_t>& seed);
 
 // Whether `data` can be the device's data folder (absent, or a folder); says why not on stderr.
 bool usableDataFolder(const std::string& data);

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   runCommand->add_flag("--editor", run.editor, "run as in the development editor");
   runCommand->add_option("--shots", run.shots, "write a PNG of the screen per shot and scene");
   runCommand->add_option("--content", run.content, "the app's content folder");
+  runCommand->add_option("--seed", run.seed, "replay the random draws of the run with this seed");
 
   cli::PreviewOptions preview;
   auto* previewCommand = app.add_subcommand("preview", "open the app in a phone-shaped window");
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--data", preview.data, "the device's data folder, kept between runs");
   previewCommand->add_option("--content", preview.content, "the app's content folder");
   previewCommand->add_option("--seconds", preview.seconds, "close after this many seconds");
+  previewCommand->add_option("--seed", preview.seed, "replay the random draws with this seed");
 
   try {
     app.parse(argc, argv);

@@ -98,8 +98,9 @@ engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std:
 int previewCommand(const PreviewOptions& options) {
   if (!usableDataFolder(options.data)) return 2;
   WorldOptions o;
-  o.content = options.content.empty() ? defaultContentFolder() : options.content;
-  o.data = options.data;
+  o.content = options.content.empty() ? defaultContentFolder() : absoluteFolder(options.content);
+  o.data = absoluteFolder(options.data);
+  o.seed = seedOrFresh(options.seed);
   try {
     World world(o);
     if (!options.script.empty()) {
@@ -122,6 +123,7 @@ int previewCommand(const PreviewOptions& options) {
     }
     const engine::Connection trace = world.journal().addListener(
         [](const host::JournalEntry& e) { std::cout << host::Journal::format(e) << "\n"; });
+    recordSeed(world);
     if (auto started = world.start(); !started) {
       std::cerr << "companion: " << started.error().message << "\n";
       return 1;

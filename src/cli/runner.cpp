@@ -65,6 +65,7 @@ int Runner::run(const Script& script) {
       sceneFrame_ = world_.runtime()->frameCount();
     }
   });
+  recordSeed(world_);
   world_.setAfterFrame([this] {
     if (sceneToShoot_.empty() || !shot_ || !world_.runtime()) return;
     if (world_.runtime()->frameCount() <= sceneFrame_) return;
@@ -193,6 +194,10 @@ bool Runner::execute(const Command& c, bool) {
       break;
   }
   return true;
+}
+
+void recordSeed(World& world) {
+  world.journal().record("seed", std::to_string(world.seed()));
 }
 
 const char* typicalRoadScript() {

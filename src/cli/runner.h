@@ -42,6 +42,10 @@ class Runner {
   engine::Connection journalListener_;
 };
 
+// Writes the seed of the world's random draws into its journal ("seed N"), as the first line of
+// a trace: the same seed replays the run.
+void recordSeed(World& world);
+
 // The scenario run when no script is given: the app's typical road, from the first start
 // through consent, the tips, the final screen and a rewarded ad to the game's launch.
 const char* typicalRoadScript();

@@ -208,6 +208,9 @@ host::SimulatedAdSdk& World::ads() {
 const std::filesystem::path& World::content() const {
   return impl_->options.content;
 }
+std::uint64_t World::seed() const {
+  return impl_->options.seed;
+}
 
 void World::setNetwork(bool online) {
   impl_->online = online;

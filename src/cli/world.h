@@ -44,6 +44,8 @@ class World {
   host::DesktopDevice& device();
   host::SimulatedAdSdk& ads();
   const std::filesystem::path& content() const;
+  // The seed of the app processes' random draws (each process of the world takes the next one).
+  std::uint64_t seed() const;
 
   // --- Settings of the simulated world; they take effect at once. ---
   void setNetwork(bool online);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -75,15 +76,17 @@ Trace companion(const std::string& args, const std::string& prefix = "") {
   return run;
 }
 
-Trace scenario(const std::string& name, const std::string& extra = "") {
-  return companion("run " + source("scenarios/" + name + ".txt") + " " + extra);
+Trace scenario(const std::string& name, const std::string& extra = "",
+               const std::string& prefix = "") {
+  return companion("run " + source("scenarios/" + name + ".txt") + " " + extra, prefix);
 }
 
 // Runs `text` as the script, from a temporary file, with the options in `extra`.
-Trace runScript(const std::string& text, const std::string& extra = "") {
+Trace runScript(const std::string& text, const std::string& extra = "",
+                const std::string& prefix = "") {
   const std::string script = temporaryPath("script");
   std::ofstream(script) << text;
-  Trace run = companion("run " + script + " " + extra);
+  Trace run = companion("run " + script + " " + extra, prefix);
   std::filesystem::remove(script);
   return run;
 }
@@ -116,7 +119,61 @@ TEST(Scenario, TypicalRoadFromFirstStartToTheLaunch) {
   EXPECT_EQ(run.starting("reward").size(), 1u);
   EXPECT_EQ(run.starting("intent").size(), 1u);
   // The built-in scenario is this same road.
-  EXPECT_EQ(companion("run").out, run.out);
+  const std::string seed = run.lines.at(0).substr(run.lines[0].rfind(' ') + 1);
+  EXPECT_EQ(companion("run --seed " + seed).out, run.out);
+}
+
+TEST(Scenario, AFreshRunDrawsASeedThatTheTraceOpensWithAndThatReplaysTheRun) {
+  const Trace first = companion("run");
+  const Trace second = companion("run");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_FALSE(first.lines.empty());
+  ASSERT_EQ(first.lines[0].rfind("0.000 seed ", 0), 0u) << first.lines[0];
+  EXPECT_NE(first.lines[0], second.lines.at(0)) << "two installs, two seeds";
+  const std::string seed = first.lines[0].substr(11);
+  EXPECT_EQ(companion("run --seed " + seed).out, first.out);
+
+  // Devices with other seeds draw other first-start colours.
+  std::set<std::string> colours;
+  for (int n = 1; n <= 6; ++n) {
+    const Trace run = runScript("start\nwait 0.1\n", "--seed " + std::to_string(n));
+    ASSERT_EQ(run.starting("pref color=").size(), 1u) << run.out;
+    colours.insert(run.starting("pref color=")[0]);
+  }
+  EXPECT_GT(colours.size(), 1u);
+}
+
+TEST(Scenario, RelativeFoldersOnTheCommandLineAreTakenFromTheWorkingDirectory) {
+  const std::filesystem::path here = temporaryPath("cwd");
+  std::filesystem::create_directories(here);
+  std::filesystem::create_directory_symlink(source("content"), here / "content");
+  const Trace run = scenario("mod-install", "--data device --content content --shots shots",
+                             "cd " + here.string() + " && ");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The plugin gets an absolute path, and the packed mod is read from the content folder.
+  EXPECT_TRUE(
+      run.has("plugin InstallMod \"" + (here / "device/files/SkyIsland.zip").string() + "\""))
+      << run.out;
+  EXPECT_TRUE(
+      run.has("http GET " + (here / "content/assets/SkyIsland.zip").string() + " -> success"))
+      << run.out;
+  EXPECT_FALSE(run.out.find("cannot resolve host") != std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::exists(here / "shots/001-scene-Loading.png"));
+  std::filesystem::remove_all(here);
+}
+
+TEST(Scenario, ARunWithoutADataFolderLeavesNoDeviceFolderBehind) {
+  // Each run ends right after a save, while the save may still be on its way to the disk.
+  const std::string temporary = temporaryPath("tmpdir");
+  std::filesystem::create_directories(temporary);
+  for (int run = 0; run < 10; ++run) {
+    const Trace saved =
+        runScript("start\nwait 3\ntap Gdprok\nwait 0.02\n", "", "env TMPDIR=" + temporary + " ");
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    ASSERT_TRUE(saved.has("pref GDPRKEYBEN=1")) << saved.out;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
+  std::filesystem::remove_all(temporary);
 }
 
 TEST(Scenario, SecondStartRestoresTheColourAndSkipsConsent) {
