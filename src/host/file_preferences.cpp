@@ -102,21 +102,27 @@ void FilePreferences::load() {
     } else if (!json.is_object()) {
       problem = "it does not hold an object of keys";
     } else {
+      std::string foreignKeys;
       for (const auto& [key, value] : json.items()) {
         if (fitsInt(value)) {
           values_[key] = value.get<int>();
         } else if (value.is_string()) {
           values_[key] = value.get<std::string>();
         } else {
-          problem = "the value of \"" + key + "\" is neither an integer nor a text";
-          break;
+          foreign_[key] = value.dump();
+          foreignKeys += (foreignKeys.empty() ? "\"" : ", \"") + key + "\"";
         }
+      }
+      if (!foreignKeys.empty()) {
+        log("Preferences file " + path_ + " holds values that are neither an integer nor a text (" +
+            foreignKeys + "); they read as absent and are kept in the file");
       }
     }
   }
   if (problem.empty()) return;
 
   values_.clear();
+  foreign_.clear();
   const std::string aside = corruptName(path_);
   std::error_code ec;
   std::filesystem::rename(path_, aside, ec);
@@ -157,6 +163,7 @@ void FilePreferences::write(const std::string& rawKey, Value value, const std::s
   const std::string key = asUnicode(rawKey);
   if (auto* text = std::get_if<std::string>(&value)) *text = asUnicode(*text);
   values_[key] = std::move(value);
+  foreign_.erase(key);
   if (journal_) journal_->record("pref", key + "=" + shown);
   save();
 }
@@ -171,6 +178,8 @@ void FilePreferences::save() {
     return;
   }
   nlohmann::json json = nlohmann::json::object();
+  for (const auto& [key, text] : foreign_)
+    json[key] = nlohmann::json::parse(text);
   for (const auto& [key, value] : values_) {
     std::visit([&json, &key = key](const auto& v) { json[key] = v; }, value);
   }

@@ -20,12 +20,16 @@ class Journal;
 // one value: writing a text replaces an integer of the same key and the other way round, and
 // reading a key of the other kind gives the default.
 //
+// A value of any other kind (a fraction, an integer beyond 32 bits, a boolean, null, an array,
+// an object) is not the store's to judge: its key reads as absent, the keys are named in one
+// debug-log line at load, and the value is written back unchanged by every save until the app
+// writes that key itself. The other keys are read as usual.
+//
 // Every write replaces the whole file atomically, so a crash or a kill at any moment leaves the
 // old or the new content. With a save queue the file is written on the queue's thread and the
 // frame loop does not wait for the disk; a failed save then reaches the log at the next poll(). A
-// file that cannot be read or parsed is moved aside to
-// "<file>.corrupt-<n>" (kept, never deleted), reported with one debug-log line, and the store
-// starts from defaults.
+// file that cannot be read, or that is not a JSON object, is moved aside to "<file>.corrupt-<n>"
+// (kept, never deleted), reported with one debug-log line, and the store starts from defaults.
 class FilePreferences : public platform::Preferences {
  public:
   using LogSink = std::function<void(std::string_view line)>;
@@ -67,6 +71,8 @@ class FilePreferences : public platform::Preferences {
   std::string path_;
   Journal* journal_ = nullptr;
   std::map<std::string, Value> values_;
+  // The values of other kinds, as JSON texts, kept for the saves.
+  std::map<std::string, std::string> foreign_;
   AtomicWriteFaultHook faults_;
   LogSink log_;
   std::vector<std::string> pendingLog_;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <future>
+#include <nlohmann/json.hpp>
 
 #include "host/file_preferences.h"
 #include "host/journal.h"
@@ -88,9 +89,7 @@ TEST(FilePreferences, UnusableFileIsMovedAsideReportedOnceAndDefaultsUsed) {
       {"empty file", ""},
       {"torn JSON", "{\"GDPRKEYBEN\": 1, \"col"},
       {"not an object", "[1, 2]"},
-      {"a fraction", "{\"GDPRKEYBEN\": 1.5}"},
-      {"too big for an int", "{\"GDPRKEYBEN\": 99999999999}"},
-      {"a nested object", "{\"GDPRKEYBEN\": {}}"},
+      {"a lone text", "\"#f94144\""},
       {"binary junk", std::string("\0\xff\x01", 3)},
   };
   for (const auto& [name, content] : cases) {
@@ -109,6 +108,46 @@ TEST(FilePreferences, UnusableFileIsMovedAsideReportedOnceAndDefaultsUsed) {
     prefs->setInt("GDPRKEYBEN", 1);
     EXPECT_EQ(f.open()->getInt("GDPRKEYBEN", 0), 1);
     EXPECT_EQ(f.folder.read("prefs.json.corrupt-1"), content);
+  }
+}
+
+// A value the store does not understand costs nothing else: the other keys are read, the value
+// is reported once and every save writes it back, until the app writes that key itself.
+TEST(FilePreferences, ForeignValuesAreReportedKeptAndLeaveTheOtherKeysUsable) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"a fraction", "1.5"}, {"too big for an int", "99999999999"}, {"a boolean", "true"},
+      {"null", "null"},      {"an object", "{\"a\": [1]}"},         {"an array", "[1, \"two\"]"},
+  };
+  for (const auto& [name, value] : cases) {
+    SCOPED_TRACE(name);
+    Prefs f;
+    f.folder.write("prefs.json",
+                   std::string("{\"GDPRKEYBEN\": 1, \"color\": \"#577590\", \"odd\": ") + value +
+                       ", \"other\": " + value + "}");
+    auto prefs = f.open();
+    EXPECT_EQ(prefs->getInt("GDPRKEYBEN", 0), 1);
+    EXPECT_EQ(prefs->getString("color", ""), "#577590");
+    EXPECT_EQ(prefs->getInt("odd", -7), -7);
+    EXPECT_EQ(prefs->getString("odd", "absent"), "absent");
+    ASSERT_EQ(f.log.size(), 1u) << "one line for every foreign key";
+    EXPECT_NE(f.log[0].find("\"odd\", \"other\""), std::string::npos) << f.log[0];
+    EXPECT_FALSE(f.folder.exists("prefs.json.corrupt-1"));
+
+    prefs->setString("color", "#f94144");
+    const auto saved = nlohmann::json::parse(f.folder.read("prefs.json"));
+    EXPECT_EQ(saved["odd"], nlohmann::json::parse(value));
+    EXPECT_EQ(saved["other"], nlohmann::json::parse(value));
+    EXPECT_EQ(saved["color"], "#f94144");
+
+    // The app's own write replaces the foreign value.
+    prefs->setInt("odd", 3);
+    f.log.clear();
+    auto reopened = f.open();
+    EXPECT_EQ(reopened->getInt("odd", 0), 3);
+    EXPECT_EQ(reopened->getInt("GDPRKEYBEN", 0), 1);
+    ASSERT_EQ(f.log.size(), 1u);
+    EXPECT_EQ(f.log[0].find("\"odd\""), std::string::npos)
+        << "only \"other\" is left: " << f.log[0];
   }
 }
 
