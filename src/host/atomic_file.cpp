@@ -1,12 +1,15 @@
 #include "host/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace host {
@@ -25,9 +28,61 @@ Target splitPath(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// The temporary files of a target are hidden siblings: ".<name>.tmp-XXXXXX".
+// The temporary files of a target are hidden siblings that carry their writer's process id:
+// ".<name>.tmp-<pid>-XXXXXX". A sweep removes one only when that process is gone, so a save in
+// flight in another process on the same folder keeps its file. A name and a liveness check rather
+// than a lock: a lock can only be taken once the file exists, which leaves a moment in which a
+// sweep would find it unheld. A process id can be reused, which at worst keeps a dead writer's
+// file until the next sweep after that; writers in another pid namespace are not told apart.
 std::string temporaryPrefix(const Target& target) {
   return "." + target.name + kTemporaryMarker;
+}
+
+constexpr std::size_t kUniqueLength = 6;  // mkstemp's "XXXXXX"
+
+// The target's name and the writer's process id of a temporary file's name; nothing for a name
+// of another form.
+struct TemporaryName {
+  std::string target;
+  pid_t writer = 0;
+};
+std::optional<TemporaryName> parseTemporaryName(const std::string& name) {
+  const std::size_t marker = name.rfind(kTemporaryMarker);
+  if (name.size() < 2 || name[0] != '.' || marker == std::string::npos || marker < 2) {
+    return std::nullopt;
+  }
+  const std::size_t digits = marker + std::strlen(kTemporaryMarker);
+  const std::size_t dash = name.find('-', digits);
+  if (dash == std::string::npos || dash == digits || name.size() != dash + 1 + kUniqueLength) {
+    return std::nullopt;
+  }
+  long long pid = 0;
+  for (std::size_t i = digits; i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 1LL << 32) return std::nullopt;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
+  return TemporaryName{name.substr(1, marker - 1), static_cast<pid_t>(pid)};
+}
+
+bool processIsGone(pid_t pid) {
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files in `folder` of dead writers, of `target` only when given.
+std::size_t sweep(const std::string& folder, const std::string* target) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const auto parsed = parseTemporaryName(it->path().filename().string());
+    if (!parsed || (target && parsed->target != *target) || !processIsGone(parsed->writer)) {
+      continue;
+    }
+    std::error_code ignored;
+    if (std::filesystem::remove(it->path(), ignored)) ++removed;
+  }
+  return removed;
 }
 
 int injected(const AtomicWriteFaultHook& faults, AtomicWriteStep step) {
@@ -67,7 +122,8 @@ engine::Expected<void> writeFileAtomically(const std::string& path,
     return engine::Unexpected{engine::Error{"cannot write " + path + ": not a file name"}};
   }
 
-  std::string temporary = target.folder + "/" + temporaryPrefix(target) + "XXXXXX";
+  std::string temporary = target.folder + "/" + temporaryPrefix(target) +
+                          std::to_string(::getpid()) + "-" + std::string(kUniqueLength, 'X');
   std::vector<char> templ(temporary.begin(), temporary.end());
   templ.push_back('\0');
   int fd = -1;
@@ -151,18 +207,11 @@ engine::Expected<void> writeFileAtomically(const std::string& path, std::string_
 
 std::size_t removeStaleTemporaryFiles(const std::string& path) {
   const Target target = splitPath(path);
-  const std::string prefix = temporaryPrefix(target);
-  std::size_t removed = 0;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(target.folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-      std::error_code ignored;
-      if (std::filesystem::remove(it->path(), ignored)) ++removed;
-    }
-  }
-  return removed;
+  return sweep(target.folder, &target.name);
+}
+
+std::size_t removeStaleTemporaryFilesIn(const std::string& folder) {
+  return sweep(folder, nullptr);
 }
 
 }  // namespace host

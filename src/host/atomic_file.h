@@ -33,8 +33,11 @@ engine::Expected<void> writeFileAtomically(const std::string& path,
 engine::Expected<void> writeFileAtomically(const std::string& path, std::string_view text,
                                            const AtomicWriteFaultHook& faults = {});
 
-// Removes temporary files that an interrupted replacement of `path` left in its folder. Returns
-// how many were removed.
+// Removes the temporary files that interrupted replacements of `path` left in its folder, and
+// only those: a file another live process (or this one) is writing stays. Returns how many were
+// removed.
 std::size_t removeStaleTemporaryFiles(const std::string& path);
+// The same for the temporary files of every target in `folder`.
+std::size_t removeStaleTemporaryFilesIn(const std::string& folder);
 
 }  // namespace host

@@ -1,7 +1,5 @@
 #include "host/desktop_storage.h"
 
-#include <filesystem>
-
 #include "host/journal.h"
 
 namespace host {
@@ -22,16 +20,7 @@ DesktopStorage::DesktopStorage(std::string dataFolder, std::string packedAssetsF
       journal_(journal) {
   // An interrupted replacement leaves a hidden temporary sibling; sweep the top folder, where
   // the app writes its files.
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dataFolder_, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const auto marker = name.rfind(".tmp-");
-    if (name.size() > 1 && name[0] == '.' && marker != std::string::npos && marker > 1 &&
-        name.size() == marker + 5 + 6) {
-      removeStaleTemporaryFiles((it->path().parent_path() / name.substr(1, marker - 1)).string());
-    }
-  }
+  removeStaleTemporaryFilesIn(dataFolder_);
 }
 
 engine::Expected<void> DesktopStorage::writeAllBytes(const std::string& path,

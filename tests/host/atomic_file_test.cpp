@@ -96,14 +96,55 @@ TEST(AtomicFile, InterruptedWriteIsRetried) {
   EXPECT_EQ(folder.read("a.txt"), "whole");
 }
 
-TEST(AtomicFile, StaleTemporariesOfTheTargetAreRemoved) {
+// A temporary file names its writer's process; only those of writers that are gone are swept.
+TEST(AtomicFile, OnlyTemporariesOfWritersThatAreGoneAreRemoved) {
   TempFolder folder;
-  folder.write(".prefs.json.tmp-abc123", "torn");
-  folder.write(".prefs.json.tmp-XYZ789", "torn");
-  folder.write(".other.json.tmp-abc123", "someone else's");
-  folder.write("prefs.json", "kept");
-  EXPECT_EQ(host::removeStaleTemporaryFiles(folder.file("prefs.json")), 2u);
-  EXPECT_EQ(folder.names(), (std::vector<std::string>{".other.json.tmp-abc123", "prefs.json"}));
+  const std::string dead = std::to_string(hosttest::deadProcessId());
+  const std::string live = std::to_string(::getpid());
+  const std::string parent = std::to_string(::getppid());
+  ASSERT_NE(dead, "-1");
+  const struct {
+    std::string name;
+    bool ofTarget;  // removed by the sweep of prefs.json
+    bool ofFolder;  // removed by the sweep of the whole folder
+  } cases[] = {
+      {".prefs.json.tmp-" + dead + "-abc123", true, true},
+      {".prefs.json.tmp-" + dead + "-XYZ789", true, true},
+      {".other.json.tmp-" + dead + "-abc123", false, true},
+      {".prefs.json.tmp-" + live + "-abc123", false, false},    // this process writes it
+      {".prefs.json.tmp-" + parent + "-abc123", false, false},  // and this one
+      {".prefs.json.tmp-abc123", false, false},                 // no writer named
+      {".prefs.json.tmp-" + dead + "-abc12", false, false},     // not a temporary's name
+      {"prefs.json", false, false},
+  };
+  for (const bool wholeFolder : {false, true}) {
+    SCOPED_TRACE(wholeFolder ? "the folder" : "prefs.json");
+    std::vector<std::string> kept;
+    std::size_t removable = 0;
+    for (const auto& c : cases) {
+      folder.write(c.name, "torn");
+      if (wholeFolder ? c.ofFolder : c.ofTarget) {
+        ++removable;
+      } else {
+        kept.push_back(c.name);
+      }
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(wholeFolder ? host::removeStaleTemporaryFilesIn(folder.path())
+                          : host::removeStaleTemporaryFiles(folder.file("prefs.json")),
+              removable);
+    EXPECT_EQ(folder.names(), kept);
+  }
+}
+
+TEST(AtomicFile, TheTemporaryFileNamesItsWriter) {
+  TempFolder folder;
+  std::string seen;
+  ASSERT_TRUE(host::writeFileAtomically(folder.file("a.txt"), "new", [&](host::AtomicWriteStep s) {
+    if (s == host::AtomicWriteStep::Rename) seen = folder.names().at(0);
+    return 0;
+  }));
+  EXPECT_EQ(seen.rfind(".a.txt.tmp-" + std::to_string(::getpid()) + "-", 0), 0u) << seen;
 }
 
 }  // namespace

@@ -129,4 +129,29 @@ TEST(FilePreferencesKill, KilledWriterLeavesOldOrNewValueEveryTime) {
   RecordProperty("killsBetweenTheTwoWrites", killsDuringWrites);
 }
 
+// Another process opens the same store again and again while the child saves: each opening
+// sweeps leftover temporary files, and must never take the one the live child is writing.
+TEST(FilePreferencesTwoProcesses, OpeningTheStoreLeavesTheOtherProcessesSaveInFlightAlone) {
+  hosttest::TempFolder folder;
+  const std::string path = folder.file("prefs.json");
+  Child child = spawnWriter(path);
+  ASSERT_GT(child.pid, 0);
+  ASSERT_EQ(readLine(child.output), "ready 0");
+  ASSERT_EQ(readLine(child.output), "1");
+  for (int opening = 0; opening < 300; ++opening) {
+    std::vector<std::string> log;
+    host::FilePreferences other(path);
+    other.setLog([&](std::string_view line) { log.emplace_back(line); });
+    ASSERT_TRUE(log.empty()) << log[0];
+    ASSERT_GT(other.getInt("counter", 0), 0);
+  }
+  ::kill(child.pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+  const std::string rest = readRest(child.output);
+  ::close(child.output);
+  EXPECT_EQ(rest.find("failed"), std::string::npos) << "a save of the writer failed";
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+}
+
 }  // namespace

@@ -224,7 +224,8 @@ TEST(FilePreferences, WithASaveQueueWritesWaitForNobodyAndFailuresComeAtThePoll)
 TEST(FilePreferences, StaleTemporariesAreRemovedAtLoad) {
   Prefs f;
   f.folder.write("prefs.json", "{\"color\": \"#577590\"}");
-  f.folder.write(".prefs.json.tmp-Ab12Cd", "{\"color\": \"#90b");
+  const std::string writer = std::to_string(hosttest::deadProcessId());
+  f.folder.write(".prefs.json.tmp-" + writer + "-Ab12Cd", "{\"color\": \"#90b");
   EXPECT_EQ(f.open()->getString("color", ""), "#577590");
   EXPECT_EQ(f.folder.names(), std::vector<std::string>{"prefs.json"});
   EXPECT_TRUE(f.log.empty());

@@ -1,6 +1,7 @@
-// Writes preferences in a loop until it is killed, for the kill test. Each round writes a large
-// "payload" text carrying the round number, then the "counter" integer, and then reports the
-// round on stdout: the parent knows the last round that was surely written.
+// Writes preferences in a loop until it is killed, for the kill and concurrency tests. Each round
+// writes a large "payload" text carrying the round number, then the "counter" integer, and then
+// reports the round on stdout: the parent knows the last round that was surely written. A save
+// that fails is reported as "failed" and ends the child.
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     ++round;
     prefs.setString("payload", payload(round));
     prefs.setInt("counter", round);
-    line = std::to_string(round) + "\n";
+    line = troubled ? "failed\n" : std::to_string(round) + "\n";
     if (::write(1, line.data(), line.size()) < 0) return 4;
+    if (troubled) return 5;
   }
 }

@@ -69,7 +69,7 @@ TEST_F(StorageFixture, FailedWriteKeepsTheOldContent) {
 TEST(DesktopStorage, InterruptedWritesLeftByAnEarlierProcessAreSwept) {
   TempFolder data;
   data.write("world.mod", "kept");
-  data.write(".world.mod.tmp-q1w2e3", "torn");
+  data.write(".world.mod.tmp-" + std::to_string(hosttest::deadProcessId()) + "-q1w2e3", "torn");
   data.write(".hidden", "the app's own");
   host::DesktopStorage storage(data.path(), "/apk/assets");
   EXPECT_EQ(data.names(), (std::vector<std::string>{".hidden", "world.mod"}));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -8,6 +12,17 @@
 #include <vector>
 
 namespace hosttest {
+
+// The id of a process that has ended: a child that ran and was waited for.
+inline pid_t deadProcessId() {
+  pid_t pid = -1;
+  char program[] = "/bin/true";
+  char* argv[] = {program, nullptr};
+  if (posix_spawn(&pid, program, nullptr, nullptr, argv, nullptr) != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
 
 // A temporary folder, removed with the object.
 class TempFolder {
