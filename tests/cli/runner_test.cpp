@@ -34,7 +34,8 @@ TEST(Runner, AdSettingsReachTheSimulatedNetwork) {
       .applySettings(parsed("ads init 2.5\n"
                             "ads interstitial fail 3\n"
                             "ads rewarded fill 0.25\n"
-                            "viewer close-early\n"
+                            "ads rewarded display fail\n"
+                            "viewer watch twice\n"
                             "start\n"));
   const host::SimulatedAdSdk& ads = world.ads();
   EXPECT_DOUBLE_EQ(ads.initDelay(), 2.5);
@@ -42,7 +43,7 @@ TEST(Runner, AdSettingsReachTheSimulatedNetwork) {
   EXPECT_DOUBLE_EQ(ads.fill(AdKind::Interstitial).seconds, 3.0);
   EXPECT_EQ(ads.fill(AdKind::Rewarded).outcome, host::AdFillSetting::Outcome::Fill);
   EXPECT_DOUBLE_EQ(ads.fill(AdKind::Rewarded).seconds, 0.25);
-  EXPECT_EQ(ads.viewer(), host::AdViewer::CloseEarly);
+  EXPECT_EQ(ads.viewer(), host::AdViewer::WatchTwice);
   EXPECT_FALSE(world.running()) << "settings only: the app is not started";
 }
 
@@ -62,6 +63,42 @@ TEST(Runner, CommandsThatCannotBeCarriedOutStopTheRunAtTheirLine) {
     EXPECT_EQ(cli::Runner(world, out, errors).run(parsed(c.script)), 2);
     EXPECT_EQ(errors.str(), c.error);
   }
+}
+
+// The back key reaches the app only while no ad covers the screen; otherwise the trace says why
+// the app did not hear it.
+TEST(Runner, TheBackKeyUnderAFullScreenAdIsIgnoredAndSaysWhy) {
+  const struct {
+    const char* name;
+    const char* toAd;  // the script that puts the ad up; empty for none
+    const char* record;
+  } cases[] = {
+      {"no ad", "", nullptr},
+      {"interstitial", "tap Gdprok\nwait 1\n", "back-ignored interstitial ad on screen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cli::World world(defaultApp());
+    std::ostringstream out, errors;
+    const std::string script = std::string("start\nwait 5\n") + c.toAd + "back\nwait 0.1\n";
+    ASSERT_EQ(cli::Runner(world, out, errors).run(parsed(script.c_str())), 0) << errors.str();
+    const auto ignored = world.journal().ofKind("back-ignored");
+    if (c.record) {
+      ASSERT_EQ(ignored.size(), 1u) << out.str();
+      EXPECT_EQ("back-ignored " + ignored[0].detail, c.record);
+    } else {
+      EXPECT_TRUE(ignored.empty()) << out.str();
+    }
+  }
+}
+
+TEST(Runner, TheTraceOpensWithTheSeed) {
+  cli::WorldOptions options = defaultApp();
+  options.seed = 42;
+  cli::World world(options);
+  std::ostringstream out, errors;
+  ASSERT_EQ(cli::Runner(world, out, errors).run(parsed("start\n")), 0);
+  EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "0.000 seed 42");
 }
 
 }  // namespace

@@ -256,6 +256,47 @@ TEST(Scenario, ModInstallCopiesThePackedModAndCallsThePlugin) {
   EXPECT_TRUE(run.has("toast \"Open the game")) << run.out;
 }
 
+TEST(Scenario, TheBackKeyUnderEitherAdGoesToTheAdNeverToTheApp) {
+  const Trace run = scenario("back-under-ads");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.starting("back-ignored"),
+              testing::ElementsAre("back-ignored interstitial ad on screen",
+                                   "back-ignored rewarded ad on screen"));
+  // Three page turns from the first tip; the ignored key turned none back.
+  EXPECT_TRUE(run.has("ui RobloxGuideContoller.tip text=\"Skyline Tycoon 2Tip 4\"")) << run.out;
+  EXPECT_EQ(run.starting("ad-show interstitial").size(), 2u) << "no navigation was counted";
+  EXPECT_THAT(run.starting("reward"), testing::ElementsAre("reward ok"));
+  EXPECT_TRUE(run.has(kLaunch)) << run.out;
+}
+
+TEST(Scenario, AdsFailingToDisplayMidRoadLeaveTheOverlayUpAndRaiseNoRewardEvent) {
+  const Trace run = scenario("display-failure");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.starting("tap-ignored"),
+              testing::ElementsAre("tap-ignored NextButton", "tap-ignored Play"));
+  EXPECT_EQ(run.starting("ad-show rewarded").size(), 1u);
+  EXPECT_FALSE(run.has("reward")) << run.out;
+  EXPECT_TRUE(run.has("ui RobloxFinal.ConsentWindow color=\"#000000B4\" shown=no")) << run.out;
+  EXPECT_EQ(run.starting("overlay").back(), "overlay shown");
+  // The failed rewarded ad was loaded again.
+  EXPECT_EQ(run.starting("ad-load rewarded").size(), 2u) << run.out;
+}
+
+TEST(Scenario, ASlowTimeServiceLetsTheSdkStartBeforeAnyDayIsKnown) {
+  const Trace run = scenario("slow-time-service");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NEAR(run.timeOf("log use admob"), 10.0, 0.05) << "by the fallback";
+  EXPECT_EQ(run.starting("log use admob").size(), 1u);
+  // Day 0 picks the last entry of each list.
+  EXPECT_TRUE(run.has("log inter 45b71a20c1d3a1d1")) << run.out;
+  EXPECT_TRUE(run.has("log Reward 50b98c7b2aa6a119")) << run.out;
+  // Both fetches answer, the one Retry started first, and each sets the day.
+  EXPECT_THAT(run.starting("log today"),
+              testing::ElementsAre("log today from internet:Current_date ok 9",
+                                   "log today from internet:Current_date ok 7"));
+  EXPECT_GT(run.timeOf("log today"), run.timeOf("log inter"));
+}
+
 TEST(Scenario, ShotsArePngsOfEachSceneChangeAndEachShotCommand) {
   const std::string folder = temporaryPath("shots");
   const Trace run =
