@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "cli/java_stand_ins.h"
 #include "cli/runner.h"
 #include "cli/script.h"
 #include "cli/world.h"
@@ -75,6 +76,10 @@ int runCommand(const RunOptions& options) {
   }
   try {
     World world(worldOptions(options));
+    if (std::string error; options.java && !useJavaStandIns(world, error)) {
+      std::cerr << "companion: " << error << "\n";
+      return 1;
+    }
     Runner runner(world, std::cout, std::cerr);
     std::unique_ptr<Shots> shots;
     if (!options.shots.empty()) {

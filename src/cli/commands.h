@@ -17,6 +17,8 @@ struct RunOptions {
   bool editor = false;
   // The random generator's seed; a fresh one is drawn when none is given.
   std::optional<std::uint64_t> seed;
+  // The Android side in a JVM: the JNI bridge over Java stand-ins of Android's classes.
+  bool java = false;
 };
 
 struct PreviewOptions {

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   runCommand->add_option("--data", run.data, "the device's data folder, kept between runs");
   runCommand->add_flag("--editor", run.editor, "run as in the development editor");
+  runCommand->add_flag("--java", run.java,
+                       "run the Android side in a JVM, over Java stand-ins of its classes");
   runCommand->add_option("--shots", run.shots, "write a PNG of the screen per shot and scene");
   runCommand->add_option("--content", run.content, "the app's content folder");
   runCommand->add_option("--seed", run.seed, "replay the random draws of the run with this seed");

@@ -180,6 +180,7 @@ struct World::Impl {
   host::SimulatedAdSdk ads;
   engine::SceneLibrary library;
   RewardWatch watch;
+  std::unique_ptr<host::JavaSide> javaSide;
   std::unique_ptr<engine::Runtime> runtime;
   engine::Connection rewardOk;
   engine::Connection rewardNo;
@@ -251,6 +252,11 @@ void World::setPluginPresent(bool present) {
 void World::setScreen(int width, int height, platform::ScreenRect safeArea) {
   impl_->device.screen().setSize(width, height);
   impl_->device.screen().setSafeArea(safeArea);
+}
+
+void World::setJavaSide(std::unique_ptr<host::JavaSide> side) {
+  impl_->device.setJavaSide(side.get());
+  impl_->javaSide = std::move(side);
 }
 
 engine::Expected<void> World::start() {

@@ -15,6 +15,7 @@
 
 namespace host {
 class DesktopDevice;
+class JavaSide;
 class SimulatedAdSdk;
 }  // namespace host
 
@@ -59,6 +60,9 @@ class World {
   void setPackageInstalled(const std::string& package, bool installed);
   void setPluginPresent(bool present);
   void setScreen(int width, int height, platform::ScreenRect safeArea);
+  // The device's Java classes from the next start on, instead of the simulated Android's; the
+  // world keeps the side until it ends.
+  void setJavaSide(std::unique_ptr<host::JavaSide> side);
 
   // --- The app process. ---
   // Launches the app; the reason when it is running already or its first scene fails.

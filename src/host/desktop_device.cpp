@@ -46,6 +46,7 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   runtimeLinks_.push_back(runtime.addQuitListener([this] { journal_.record("quit", ""); }));
 
   android_.startProcess();
+  platform::JavaBridge& java = javaSide_ ? javaSide_->startProcess() : android_;
   curlHttp_.reset();
   preferences_.reset();  // the last process's saves land before this one reads the file
   preferences_ = std::make_unique<FilePreferences>(preferencesPath_, &journal_);
@@ -72,7 +73,7 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   services.provide<platform::Preferences>(*preferences_);
   services.provide<platform::Storage>(*storage_);
   services.provide<platform::HttpClient>(http());
-  services.provide<platform::JavaBridge>(android_);
+  services.provide<platform::JavaBridge>(java);
   services.provide<platform::Device>(android_);
   services.provide<platform::Screen>(screen_);
   services.provide<platform::PushSdk>(*push_);

@@ -9,6 +9,7 @@
 #include "host/curl_http_client.h"
 #include "host/desktop_storage.h"
 #include "host/file_preferences.h"
+#include "host/java_side.h"
 #include "host/journal.h"
 #include "host/recording_push_sdk.h"
 #include "host/save_queue.h"
@@ -66,6 +67,9 @@ class DesktopDevice {
 
   // The device's network state: the reachability the app reads and the simulated network.
   void setOnline(bool online);
+  // The Java classes of the processes attached from now on: the simulated Android's when null.
+  // The side must outlive their runtimes.
+  void setJavaSide(JavaSide* side) { javaSide_ = side; }
 
   Journal& journal() { return journal_; }
   SimulatedAndroid& android() { return android_; }
@@ -90,6 +94,7 @@ class DesktopDevice {
   std::string preferencesPath_;
   Journal journal_;
   SimulatedAndroid android_;
+  JavaSide* javaSide_ = nullptr;
   SimulatedScreen screen_;
   std::unique_ptr<SimulatedHttp> simulatedHttp_;
 

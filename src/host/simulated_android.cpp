@@ -282,6 +282,15 @@ JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string
         intent.putExtra(text(args[0]).value_or("null"), text(args[1]).value_or(""));
         return value(self_value);
       }
+      // Numbers and truth values are extras too; they read as Java writes them.
+      if (method == "putExtra" && fits(args, {Arg::String, Arg::Int})) {
+        intent.putExtra(text(args[0]).value_or("null"), std::to_string(std::get<int>(args[1])));
+        return value(self_value);
+      }
+      if (method == "putExtra" && fits(args, {Arg::String, Arg::Bool})) {
+        intent.putExtra(text(args[0]).value_or("null"), std::get<bool>(args[1]) ? "true" : "false");
+        return value(self_value);
+      }
       if (method == "setClassName" && fits(args, {Arg::String, Arg::String})) {
         if (isNull(args[0]) || isNull(args[1])) {
           return JavaResult::failure("java.lang.NullPointerException: setClassName with null");

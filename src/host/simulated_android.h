@@ -32,7 +32,8 @@ struct AndroidSettings {
 // A simulated Android device: its Java classes as the app calls them through the bridge, and the
 // device services. It knows the classes and methods the app uses, with their argument types:
 //   android.content.Intent: new Intent(); setAction(String), setType(String) (drops the data),
-//     putExtra(String, String), setClassName(String, String), setData(Uri) (drops the type),
+//     putExtra(String, String|int|boolean), setClassName(String, String), setData(Uri) (drops
+//     the type),
 //     each returning the intent; static fields ACTION_SEND, ACTION_VIEW, EXTRA_SUBJECT,
 //     EXTRA_TEXT; static createChooser(Intent, String).
 //   android.net.Uri: static parse(String).

@@ -1,0 +1,36 @@
+package com.companion.standin;
+
+import java.util.ArrayDeque;
+import java.util.LinkedHashMap;
+import java.util.Map;
+
+/** The phone around the stand-ins: its installed packages, and the record of what they did. */
+public final class Phone {
+  private static final Map<String, String> launchers = new LinkedHashMap<>();
+  private static final ArrayDeque<Record> records = new ArrayDeque<>();
+
+  private Phone() {}
+
+  /** Installs a package whose launcher activity is `launcher`. */
+  public static void install(String packageName, String launcher) {
+    launchers.put(packageName, launcher);
+  }
+
+  public static void uninstallAll() {
+    launchers.clear();
+  }
+
+  /** The launcher activity of an installed package; null when it is not installed. */
+  public static String launcherOf(String packageName) {
+    return launchers.get(packageName);
+  }
+
+  public static void record(Record record) {
+    records.add(record);
+  }
+
+  /** The oldest record not taken yet, or null. */
+  public static Record takeRecord() {
+    return records.poll();
+  }
+}

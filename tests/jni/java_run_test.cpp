@@ -1,0 +1,58 @@
+// `companion run --java` runs the app with the JNI bridge over the Java stand-ins: every scenario
+// gives the trace it gives on the simulated Android.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+namespace {
+
+struct Output {
+  int exitCode = -1;
+  std::string out;
+};
+
+Output companion(const std::string& args) {
+  Output run;
+  FILE* pipe = popen((std::string(COMPANION_BINARY) + " " + args).c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe))
+    run.out += buffer.data();
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Each run has a temporary device of its own.
+  run.out = std::regex_replace(run.out, std::regex("/tmp/companion-device-[0-9]+"), "<device>");
+  return run;
+}
+
+class JavaRun : public testing::TestWithParam<const char*> {};
+
+TEST_P(JavaRun, GivesTheSameTraceAsTheSimulatedAndroid) {
+  const std::string script =
+      std::string(std::getenv("COMPANION_SOURCE_DIR")) + "/scenarios/" + GetParam() + ".txt";
+  const Output simulated = companion("run " + script);
+  const Output java = companion("run --java " + script);
+  ASSERT_EQ(simulated.exitCode, 0);
+  EXPECT_EQ(java.exitCode, 0);
+  EXPECT_EQ(java.out, simulated.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, JavaRun,
+                         testing::Values("typical-road", "share", "client-missing", "mod-install",
+                                         "second-start", "offline-start", "play-without-ad",
+                                         "five-stars", "no-internet"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c; ++c) {
+                             if (*c != '-') name += *c;
+                           }
+                           return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,312 @@
+#include "jni/jni_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <thread>
+
+#include "jvm.h"
+
+namespace {
+
+using platform::JavaArgs;
+using platform::JavaObjectRef;
+using platform::JavaResult;
+using platform::JavaValue;
+
+constexpr const char* kOverloads = "com.companion.probe.Overloads";
+constexpr const char* kValues = "com.companion.probe.Values";
+constexpr const char* kThrows = "com.companion.probe.Throws";
+
+// A value as the tests compare it.
+std::string shown(const JavaResult& r) {
+  if (!r.ok()) return "error " + r.error;
+  if (const auto* s = std::get_if<std::string>(&r.value)) return "text " + *s;
+  if (const auto* n = std::get_if<int>(&r.value)) return "int " + std::to_string(*n);
+  if (const auto* b = std::get_if<bool>(&r.value)) return *b ? "true" : "false";
+  if (const JavaObjectRef o = r.object()) return "object " + o->className();
+  return "nothing";
+}
+
+// An object that no JNI bridge made.
+class Foreign : public platform::JavaObject {
+ public:
+  std::string className() const override { return "foreign.Thing"; }
+};
+
+class JniBridgeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    JavaVM* vm = jnitest::testVm();
+    ASSERT_NE(vm, nullptr);
+    auto made = jni::JniBridge::attach(vm);
+    ASSERT_TRUE(made) << made.error().message;
+    bridge = std::move(made).value();
+  }
+  void TearDown() override {
+    if (!bridge) return;
+    // No exception is left pending, and JNI's own checks found no misuse.
+    EXPECT_FALSE(bridge->env()->ExceptionCheck());
+    EXPECT_EQ(jnitest::vmOutput(), "");
+  }
+  JavaObjectRef object(const JavaResult& r) {
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_NE(r.object(), nullptr);
+    return r.object();
+  }
+
+  std::unique_ptr<jni::JniBridge> bridge;
+};
+
+TEST_F(JniBridgeTest, PicksTheOverloadJavaWould) {
+  const JavaObjectRef instance = object(bridge->newObject(kOverloads, {}));
+  const JavaObjectRef integer = object(bridge->callStatic(kOverloads, "boxed", {5}));
+  ASSERT_EQ(integer->className(), "java.lang.Integer");
+  const struct {
+    const char* method;
+    JavaArgs args;
+    std::string picked;
+  } cases[] = {
+      // A text goes to String before CharSequence before Object.
+      {"take", {std::string("x")}, "text String"},
+      {"take", {3}, "text int 3"},
+      {"take", {true}, "text boolean true"},
+      {"take", {JavaValue{}}, "text String"},
+      {"take", {instance}, "text Object"},
+      // An int widens to long; a text goes to CharSequence alone.
+      {"wide", {7}, "text long 7"},
+      {"text", {std::string("abc")}, "text CharSequence abc"},
+      // An object goes to its most specific supertype.
+      {"number", {integer}, "text Integer"},
+      {"number",
+       {instance},
+       "error java.lang.NoSuchMethodError: no method number(com.companion.probe.Overloads) in "
+       "com.companion.probe.Overloads"},
+      {"narrow",
+       {3},
+       "error java.lang.NoSuchMethodError: no method narrow(int) in com.companion.probe.Overloads"},
+      {"take",
+       {std::string("a"), std::string("b")},
+       "error java.lang.NoSuchMethodError: no method take(String, String) in "
+       "com.companion.probe.Overloads"},
+      {"absent",
+       {},
+       "error java.lang.NoSuchMethodError: no method absent() in "
+       "com.companion.probe.Overloads"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shown(bridge->callStatic(kOverloads, c.method, c.args)), c.picked) << c.method;
+  }
+
+  // Instance methods: putExtra's overloads, and an object of the class itself.
+  const struct {
+    JavaArgs args;
+    std::string picked;
+  } puts[] = {
+      {{std::string("k"), std::string("v")}, "text String"},
+      {{std::string("k"), 1}, "text int"},
+      {{std::string("k"), false}, "text boolean"},
+      {{std::string("k"), instance}, "text Overloads"},
+  };
+  for (const auto& c : puts)
+    EXPECT_EQ(shown(bridge->call(instance, "put", c.args)), c.picked);
+
+  // A static method is not an instance method, nor the other way round.
+  EXPECT_EQ(
+      shown(bridge->call(instance, "take", {1})).rfind("error java.lang.NoSuchMethodError", 0), 0u);
+  EXPECT_EQ(
+      shown(bridge->callStatic(kOverloads, "name", {})).rfind("error java.lang.NoSuchMethod", 0),
+      0u);
+}
+
+TEST_F(JniBridgeTest, AnAmbiguousCallIsAnErrorNamingTheCandidates) {
+  const JavaObjectRef instance = object(bridge->newObject(kOverloads, {}));
+  const std::string pair = shown(bridge->callStatic(kOverloads, "pair", {"a", "b"}));
+  EXPECT_EQ(pair.rfind("error java.lang.NoSuchMethodError: ambiguous method pair(String, String) "
+                       "in com.companion.probe.Overloads: ",
+                       0),
+            0u)
+      << pair;
+  EXPECT_NE(pair.find("pair(java.lang.Object, java.lang.String)"), std::string::npos);
+  EXPECT_NE(pair.find("pair(java.lang.String, java.lang.Object)"), std::string::npos);
+
+  // A null goes to String, CharSequence and Overloads alike: String and Overloads are unrelated.
+  const std::string null = shown(bridge->call(instance, "put", {"k", JavaValue{}}));
+  EXPECT_EQ(null.rfind("error java.lang.NoSuchMethodError: ambiguous method put(String, null)", 0),
+            0u)
+      << null;
+  EXPECT_EQ(null.find("CharSequence"), std::string::npos) << "String is more specific";
+}
+
+TEST_F(JniBridgeTest, ConstructorsAreChosenAlike) {
+  const struct {
+    JavaArgs args;
+    std::string name;
+  } cases[] = {
+      {{}, "text none"},
+      {{std::string("given")}, "text given"},
+      {{4}, "text int 4"},
+      {{true},
+       "error java.lang.NoSuchMethodError: no constructor <init>(boolean) in "
+       "com.companion.probe.Overloads"},
+  };
+  for (const auto& c : cases) {
+    const JavaResult made = bridge->newObject(kOverloads, c.args);
+    EXPECT_EQ(made.ok() ? shown(bridge->call(made.object(), "name", {})) : shown(made), c.name);
+  }
+}
+
+TEST_F(JniBridgeTest, ResultsMapBackByTheirType) {
+  const std::string emoji = "I \xF0\x9F\x98\x80 it";
+  const std::string nul("a\0b", 3);
+  const struct {
+    const char* method;
+    JavaArgs args;
+    std::string value;
+  } cases[] = {
+      {"nothing", {}, "nothing"},
+      {"nullText", {}, "nothing"},
+      {"textAsObject", {}, "text typed as an Object"},
+      {"echo", {emoji}, "text " + emoji},
+      {"echo", {nul}, "text " + nul},
+      {"length", {emoji}, "int 7"},  // the emoji is two UTF-16 units, as Java counts
+      {"intMax", {}, "int " + std::to_string(INT_MAX)},
+      {"shortMin", {}, "int -32768"},
+      {"byteMinusOne", {}, "int -1"},
+      {"longSmall", {}, "int -5"},
+      {"longBig",
+       {},
+       "error java.lang.ArithmeticException: com.companion.probe.Values.longBig gave "
+       "1099511627776, beyond the range of an int"},
+      {"yes", {}, "true"},
+      {"letter", {}, "object java.lang.Character"},
+      {"half", {}, "object java.lang.Float"},
+      {"third", {}, "object java.lang.Double"},
+      {"make", {}, "object com.companion.probe.Values"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shown(bridge->callStatic(kValues, c.method, c.args)), c.value) << c.method;
+}
+
+TEST_F(JniBridgeTest, StaticFieldsMapBackAlike) {
+  const struct {
+    const char* field;
+    std::string value;
+  } cases[] = {
+      {"TEXT", "text a text"},
+      {"COUNT", "int 42"},
+      {"BIG",
+       "error java.lang.ArithmeticException: com.companion.probe.Values.BIG gave 1099511627776, "
+       "beyond the range of an int"},
+      {"TRUE", "true"},
+      {"LETTER", "object java.lang.Character"},
+      {"OBJECT", "object com.companion.probe.Values"},
+      {"NOTHING", "nothing"},
+      {"instanceField",
+       "error java.lang.NoSuchFieldError: no static field instanceField in "
+       "com.companion.probe.Values"},
+      {"absent",
+       "error java.lang.NoSuchFieldError: no static field absent in com.companion.probe.Values"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shown(bridge->getStatic(kValues, c.field)), c.value) << c.field;
+  EXPECT_EQ(shown(bridge->findClass(kValues)), std::string("text ") + kValues);
+}
+
+TEST_F(JniBridgeTest, JavaExceptionsBecomeErrorsAndNothingStaysPending) {
+  const JavaObjectRef instance = object(bridge->newObject(kOverloads, {}));
+  const struct {
+    std::function<JavaResult()> call;
+    std::string error;
+  } cases[] = {
+      {[&] { return bridge->callStatic(kThrows, "state", {}); },
+       "java.lang.IllegalStateException: broken on purpose"},
+      {[&] { return bridge->callStatic(kThrows, "checked", {}); }, "java.io.IOException: no disk"},
+      {[&] { return bridge->callStatic(kThrows, "error", {}); },
+       "java.lang.AssertionError: asserted"},
+      {[&] { return bridge->callStatic(kThrows, "noMessage", {}); },
+       "java.lang.UnsupportedOperationException"},
+      {[&] { return bridge->callStatic(kThrows, "dereference", {JavaValue{}}); },
+       "java.lang.NullPointerException: Cannot invoke \"String.length()\" because \"<parameter1>\" "
+       "is null"},
+      {[&] { return bridge->findClass("com.companion.probe.Absent"); },
+       "java.lang.ClassNotFoundException: com.companion.probe.Absent"},
+      {[&] { return bridge->callStatic("com.companion.probe.Absent", "any", {}); },
+       "java.lang.ClassNotFoundException: com.companion.probe.Absent"},
+      // A class whose initialiser fails, the first time and after.
+      {[&] { return bridge->callStatic("com.companion.probe.Broken", "value", {}); },
+       "java.lang.ExceptionInInitializerError"},
+      {[&] { return bridge->getStatic("com.companion.probe.Broken", "VALUE"); },
+       "java.lang.NoClassDefFoundError: Could not initialize class com.companion.probe.Broken"},
+      {[&] { return bridge->call(nullptr, "name", {1}); },
+       "java.lang.NullPointerException: name(int) on a null object"},
+      {[&] { return bridge->call(std::make_shared<Foreign>(), "name", {}); },
+       "java.lang.IllegalArgumentException: a foreign.Thing that no JNI bridge handed out"},
+      {[&] {
+         return bridge->call(instance, "put", {"k", std::make_shared<Foreign>()});
+       },
+       "java.lang.IllegalArgumentException: a foreign.Thing that no JNI bridge handed out"},
+  };
+  for (const auto& c : cases) {
+    const JavaResult r = c.call();
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_FALSE(bridge->env()->ExceptionCheck()) << c.error;
+  }
+  // The bridge goes on working after all of them.
+  EXPECT_EQ(shown(bridge->callStatic(kValues, "echo", {"still here"})), "text still here");
+}
+
+// Compiled Java code finds a null through the VM's own memory trap: the host's signal handling
+// must leave that trap to the VM.
+TEST_F(JniBridgeTest, NullChecksOfCompiledJavaCodeStayInJava) {
+  EXPECT_EQ(shown(bridge->callStatic(kThrows, "hotNull", {200000})), "int 100000");
+}
+
+// Every call pops its local frame: a million calls that each get a new text of 256 characters
+// would, if a local reference to each stayed, hold far more than the test VM's 64 MB heap. JNI's
+// checks report a growing count of local references long before.
+TEST_F(JniBridgeTest, AMillionCallsHoldNoLocalReferences) {
+  for (int i = 0; i < 1'000'000; ++i) {
+    const JavaResult r = bridge->callStatic(kValues, "block", {256});
+    ASSERT_TRUE(r.ok()) << "call " << i << ": " << r.error;
+    if (i % 64 == 0) {
+      ASSERT_EQ(jnitest::vmOutput(), "") << "call " << i;
+    }
+  }
+}
+
+// Handles are global references released with their last handle, even after the bridge is gone
+// and on another thread.
+TEST_F(JniBridgeTest, ObjectsAreReleasedWithTheirLastHandle) {
+  // 100,000 objects of 4 KB each would not fit the heap if their references stayed.
+  for (int i = 0; i < 100'000; ++i) {
+    const JavaResult r = bridge->callStatic(kValues, "blob", {4096});
+    ASSERT_NE(r.object(), nullptr) << "object " << i << ": " << r.error;
+  }
+  JavaObjectRef kept = object(bridge->callStatic(kValues, "blob", {16}));
+  EXPECT_EQ(shown(bridge->call(kept, "size", {})), "int 16");
+  JavaObjectRef elsewhere = object(bridge->callStatic(kValues, "blob", {16}));
+  bridge.reset();
+  kept.reset();
+  std::thread([handle = std::move(elsewhere)]() mutable { handle.reset(); }).join();
+  EXPECT_EQ(jnitest::vmOutput(), "");
+}
+
+// Classes are found through the class loader in use: an app process's loader finds the
+// stand-ins, the system's does not.
+TEST_F(JniBridgeTest, ClassesAreFoundThroughTheLoaderInUse) {
+  EXPECT_FALSE(bridge->findClass("android.content.Intent").ok());
+  const JavaResult loader = bridge->callStatic("com.companion.standin.boot.Processes", "start",
+                                               {jnitest::standInJars().android});
+  const JavaObjectRef handle = object(loader);
+  ASSERT_TRUE(bridge->useClassLoader(static_cast<const jni::JniObject&>(*handle).get()));
+  EXPECT_EQ(shown(bridge->getStatic("android.content.Intent", "ACTION_SEND")),
+            "text android.intent.action.SEND");
+  // The probe classes are still found, through the loader's parent.
+  EXPECT_EQ(shown(bridge->callStatic(kValues, "echo", {"x"})), "text x");
+  ASSERT_TRUE(bridge->useClassLoader(nullptr));
+  EXPECT_FALSE(bridge->findClass("android.content.Intent").ok());
+}
+
+}  // namespace
