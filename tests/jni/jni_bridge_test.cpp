@@ -263,12 +263,12 @@ TEST_F(JniBridgeTest, NullChecksOfCompiledJavaCodeStayInJava) {
   EXPECT_EQ(shown(bridge->callStatic(kThrows, "hotNull", {200000})), "int 100000");
 }
 
-// Every call pops its local frame: a million calls that each get a new text of 256 characters
+// Every call pops its local frame: a million calls that each get a new text of 128 characters
 // would, if a local reference to each stayed, hold far more than the test VM's 64 MB heap. JNI's
 // checks report a growing count of local references long before.
 TEST_F(JniBridgeTest, AMillionCallsHoldNoLocalReferences) {
   for (int i = 0; i < 1'000'000; ++i) {
-    const JavaResult r = bridge->callStatic(kValues, "block", {256});
+    const JavaResult r = bridge->callStatic(kValues, "block", {128});
     ASSERT_TRUE(r.ok()) << "call " << i << ": " << r.error;
     if (i % 64 == 0) {
       ASSERT_EQ(jnitest::vmOutput(), "") << "call " << i;
