@@ -118,7 +118,10 @@ engine::Expected<void> JniBridge::init() {
 engine::Expected<void> JniBridge::useClassLoader(jobject loader) {
   checkThread();
   LocalFrame frame(env_, kCallFrame);
-  if (!frame) return failure(reflection_->check() ? "no local frame" : "out of memory");
+  if (!frame) {
+    TRY(reflection_->check());
+    return failure("java.lang.OutOfMemoryError: no local frame");
+  }
   jobject chosen = loader ? loader : TRY(reflection_->systemClassLoader());
   classLoader_ = GlobalRef(vm_, env_, chosen);
   classesByName_.clear();

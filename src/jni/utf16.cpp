@@ -1,7 +1,5 @@
 #include "jni/utf16.h"
 
-#include <cstdint>
-
 namespace jni {
 
 namespace {
@@ -52,22 +50,24 @@ char32_t decode(std::string_view text, std::size_t& i) {
   return code;
 }
 
-void encode(char32_t code, std::string& out) {
+// Writes `code` at `out`, answering the end of what was written.
+char* encode(char32_t code, char* out) {
   if (code < 0x80) {
-    out += static_cast<char>(code);
+    *out++ = static_cast<char>(code);
   } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (code >> 6));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (code >> 12));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *out++ = static_cast<char>(0xF0 | (code >> 18));
+    *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   }
+  return out;
 }
 
 bool isHigh(char16_t c) {
@@ -80,35 +80,40 @@ bool isLow(char16_t c) {
 }  // namespace
 
 std::u16string utf16FromUtf8(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+  // Never more units than bytes; written in place, since texts cross on every call.
+  std::u16string out(text.size(), u'\0');
+  char16_t* end = out.data();
   for (std::size_t i = 0; i < text.size();) {
     const char32_t code = decode(text, i);
     if (code < 0x10000) {
-      out += static_cast<char16_t>(code);
+      *end++ = static_cast<char16_t>(code);
     } else {
       const char32_t rest = code - 0x10000;
-      out += static_cast<char16_t>(0xD800 + (rest >> 10));
-      out += static_cast<char16_t>(0xDC00 + (rest & 0x3FF));
+      *end++ = static_cast<char16_t>(0xD800 + (rest >> 10));
+      *end++ = static_cast<char16_t>(0xDC00 + (rest & 0x3FF));
     }
   }
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
 std::string utf8FromUtf16(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // At most three bytes per unit (a pair of units makes four).
+  std::string out(text.size() * 3, '\0');
+  char* end = out.data();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (isHigh(c) && i + 1 < text.size() && isLow(text[i + 1])) {
-      encode(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00), out);
+    if (c < 0x80) {
+      *end++ = static_cast<char>(c);
+    } else if (isHigh(c) && i + 1 < text.size() && isLow(text[i + 1])) {
+      end = encode(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00),
+                   end);
       ++i;
-    } else if (isHigh(c) || isLow(c)) {
-      encode(kReplacement, out);
     } else {
-      encode(c, out);
+      end = encode(isHigh(c) || isLow(c) ? kReplacement : c, end);
     }
   }
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
