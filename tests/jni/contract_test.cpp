@@ -25,6 +25,7 @@
 #include "host/temp_folder.h"
 #include "jni/stand_in_android.h"
 #include "jvm.h"
+#include "support/clocks.h"
 #include "support/scene_folder.h"
 
 namespace {
@@ -143,7 +144,7 @@ class Transcript final : public host::JavaSide, public platform::JavaBridge {
 // A desktop device with one side's Java classes and the app's share and mod components in one
 // scene.
 struct Phone {
-  explicit Phone(Side side) : side(side), device(setup()) {
+  explicit Phone(Side side) : side(side), device(setup(), clock) {
     engagement::registerTypes(registry);
     guide::registerTypes(registry);
     scenes.scene("Phone", R"([{"name": "Share", "components": [{"type": "ShareMyApp"}]},
@@ -181,6 +182,7 @@ struct Phone {
     runtime.reset();
     library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
     runtime = std::make_unique<engine::Runtime>(*library);
+    clock.follow(*runtime);
     device.attach(*runtime);
     ASSERT_TRUE(runtime->boot("Phone"));
     frames(1);
@@ -209,6 +211,7 @@ struct Phone {
   }
 
   Side side;
+  testsupport::RuntimeClock clock;
   hosttest::TempFolder deviceFolder;
   hosttest::TempFolder assets;
   testsupport::SceneFolder scenes;
@@ -266,13 +269,19 @@ struct Case {
   bool pluginHasActivity = true;
 };
 
+// The launch's error, or nothing.
+std::string launched(Phone& p, std::string_view place) {
+  const auto result = guide::launchRobloxPlace(p.bridge(), place);
+  return result ? std::string() : result.error().message;
+}
+
 const std::string kProduct(app::atad_gm::Product_name);
 const std::string kIdentifier(app::atad_gm::App_identifier);
 
 std::vector<Case> contract() {
   auto nothing = [](Phone&) {};
-  auto launch = [](Phone& p) { return guide::launchRobloxPlace(p.bridge(), app::atad_gm::Rx_di); };
-  const std::string launched =
+  auto launch = [](Phone& p) { return launched(p, app::atad_gm::Rx_di); };
+  const std::string launchIntent =
       "intent action=\"android.intent.action.VIEW\" "
       "data=\"robloxmobile://placeID=" +
       std::string(app::atad_gm::Rx_di) +
@@ -290,7 +299,7 @@ std::vector<Case> contract() {
         host::Journal::quote(engagement::ShareMyApp::shareSubject(kProduct)) +
         " text=" + host::Journal::quote(engagement::ShareMyApp::shareBody(kProduct, kIdentifier)) +
         " chooser=\"Share your high score\""}},
-      {"the game launch", nothing, launch, {launched}},
+      {"the game launch", nothing, launch, {launchIntent}},
       {"the game launch without the client",
        [](Phone& p) { p.settings().installedPackages.erase("com.roblox.client"); },
        launch,
@@ -436,9 +445,9 @@ TEST(ContractOfThePlatform, AProcessStartsWithItsOwnClasses) {
   phone.settings().installedPackages.erase("com.roblox.client");
   phone.start();
   EXPECT_TRUE(phone.pluginHasActivity());
-  EXPECT_EQ(guide::launchRobloxPlace(phone.bridge(), "1"), "com.roblox.client is not installed");
+  EXPECT_EQ(launched(phone, "1"), "com.roblox.client is not installed");
   phone.settings().installedPackages.emplace("com.roblox.client", "com.roblox.client.Main");
-  EXPECT_EQ(guide::launchRobloxPlace(phone.bridge(), "1"), "");
+  EXPECT_EQ(launched(phone, "1"), "");
   EXPECT_NE(phone.bridge().currentActivity().object()->className(), "");
   EXPECT_EQ(first->className(), "com.companion.player.HostPlayerActivity");
 }
