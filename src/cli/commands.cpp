@@ -76,9 +76,11 @@ int runCommand(const RunOptions& options) {
   }
   try {
     World world(worldOptions(options));
-    if (std::string error; options.java && !useJavaStandIns(world, error)) {
-      std::cerr << "companion: " << error << "\n";
-      return 1;
+    if (options.java) {
+      if (auto java = useJavaStandIns(world); !java) {
+        std::cerr << "companion: " << java.error().message << "\n";
+        return 1;
+      }
     }
     Runner runner(world, std::cout, std::cerr);
     std::unique_ptr<Shots> shots;

@@ -7,24 +7,16 @@
 
 namespace cli {
 
-bool useJavaStandIns(World& world, std::string& error) {
+engine::Expected<void> useJavaStandIns(World& world) {
   const jni::StandInJars jars{COMPANION_STAND_IN_BOOT_JAR, COMPANION_STAND_IN_ANDROID_JAR,
                               COMPANION_STAND_IN_PLUGIN_JAR};
   jni::DesktopVmOptions options;
   options.classPath = {jars.boot};
-  auto vm = jni::startDesktopVm(options);
-  if (!vm) {
-    error = vm.error().message;
-    return false;
-  }
-  auto side = jni::StandInAndroid::start(vm.value(), jars, world.device().android().settings(),
-                                         world.journal());
-  if (!side) {
-    error = side.error().message;
-    return false;
-  }
-  world.setJavaSide(std::move(side).value());
-  return true;
+  JavaVM* vm = TRY(jni::startDesktopVm(options));
+  auto side = TRY(
+      jni::StandInAndroid::start(vm, jars, world.device().android().settings(), world.journal()));
+  world.setJavaSide(std::move(side));
+  return {};
 }
 
 }  // namespace cli
