@@ -36,8 +36,9 @@ class JavaRun : public testing::TestWithParam<const char*> {};
 TEST_P(JavaRun, GivesTheSameTraceAsTheSimulatedAndroid) {
   const std::string script =
       std::string(std::getenv("COMPANION_SOURCE_DIR")) + "/scenarios/" + GetParam() + ".txt";
-  const Output simulated = companion("run " + script);
-  const Output java = companion("run --java " + script);
+  // One seed for both runs: a fresh run draws its own, and the colour drawn shows in the trace.
+  const Output simulated = companion("run --seed 7 " + script);
+  const Output java = companion("run --seed 7 --java " + script);
   ASSERT_EQ(simulated.exitCode, 0);
   EXPECT_EQ(java.exitCode, 0);
   EXPECT_EQ(java.out, simulated.out);
