@@ -1,5 +1,6 @@
 #include "host/desktop_storage.h"
 
+#include "host/folder_path.h"
 #include "host/journal.h"
 
 namespace host {
@@ -25,15 +26,17 @@ DesktopStorage::DesktopStorage(std::string dataFolder, std::string packedAssetsF
 
 engine::Expected<void> DesktopStorage::writeAllBytes(const std::string& path,
                                                      const std::vector<std::uint8_t>& bytes) {
-  TRY(writeFileAtomically(path, bytes, faults_));
-  if (journal_) journal_->record("file", relativeToData(path) + " " + std::to_string(bytes.size()));
+  // The file is written where its links lead, and only when that is inside the data folder.
+  auto inside = resolveInFolder(path, dataFolder_);
+  if (!inside) {
+    return engine::Unexpected{
+        engine::Error{"cannot write " + path + ": " + inside.error().message}};
+  }
+  TRY(writeFileAtomically(inside->resolved.string(), bytes, faults_));
+  if (journal_) {
+    journal_->record("file", inside->relative.string() + " " + std::to_string(bytes.size()));
+  }
   return {};
-}
-
-std::string DesktopStorage::relativeToData(const std::string& path) const {
-  const std::string prefix = dataFolder_ + "/";
-  if (path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
-  return path;
 }
 
 }  // namespace host

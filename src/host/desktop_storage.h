@@ -9,9 +9,10 @@ namespace host {
 
 class Journal;
 
-// The app's folders on the desktop, and file writes that replace a file atomically. Each file
-// written is recorded in the journal as "file" with its path relative to the persistent data
-// folder and its size.
+// The app's folders on the desktop, and file writes that replace a file atomically. A write
+// lands inside the persistent data folder or not at all: a path that leads out of it, by ".."
+// or through a symbolic link, is refused. Each file written is recorded in the journal as
+// "file" with its path relative to the persistent data folder and its size.
 class DesktopStorage : public platform::Storage {
  public:
   // Both folders without a trailing "/" (one is dropped). The persistent data folder must exist;
@@ -27,8 +28,6 @@ class DesktopStorage : public platform::Storage {
   void setFaultHook(AtomicWriteFaultHook faults) { faults_ = std::move(faults); }
 
  private:
-  std::string relativeToData(const std::string& path) const;
-
   std::string dataFolder_;
   std::string packedAssetsFolder_;
   Journal* journal_ = nullptr;

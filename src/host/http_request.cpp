@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "host/folder_path.h"
+
 namespace host {
 namespace {
 
@@ -70,7 +72,15 @@ FileLocation resolveFileLocation(const std::string& url, const std::string& pack
   const fs::path relative = file.lexically_relative(folder);
   if (relative.empty() || *relative.begin() == ".." || relative == ".") {
     out.refusal = out.path + " is not a packed asset";
+    return out;
   }
+  // Inside by its name, the file may still be a link (or lie below one) that leads out.
+  auto inside = resolveInFolder(file, folder);
+  if (!inside) {
+    out.refusal = inside.error().message;
+    return out;
+  }
+  out.path = inside->resolved.string();
   return out;
 }
 

@@ -38,13 +38,13 @@ std::string httpJournalDetail(const std::string& url, const platform::HttpReques
 // A request location that names a file: a file URL or an absolute path.
 struct FileLocation {
   bool isFile = false;  // false: a network address
-  std::string path;     // the file, decoded and normalised
+  std::string path;     // the file, decoded, with its links resolved once it may be read
   std::string refusal;  // why the file may not be read; empty when it may
 };
 
 // Packed assets are read by the same GET as network addresses. A location is a file when it is
 // a "file://" URL or an absolute path; it may be read only when it lies inside
-// `packedAssetsFolder`.
+// `packedAssetsFolder`, by its name and once its symbolic links are followed.
 FileLocation resolveFileLocation(const std::string& url, const std::string& packedAssetsFolder);
 
 }  // namespace host

@@ -1,8 +1,10 @@
 #include "host/simulated_http.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 
 #include "host/http_request.h"
 #include "host/journal.h"
@@ -10,6 +12,30 @@
 namespace host {
 
 using platform::HttpResult;
+
+namespace {
+
+// The whole file at `path`, whose links were resolved when it was asked for: a link put in its
+// place since then is not followed.
+bool readPackedAsset(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::uint8_t buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
 
 class SimulatedRequest;
 
@@ -115,10 +141,8 @@ void SimulatedHttp::finish(Pending& p) {
     if (!p.file.refusal.empty()) {
       request.complete(HttpResult::ConnectionError, 0, std::nullopt, p.file.refusal);
     } else {
-      std::ifstream in(p.file.path, std::ios::binary);
       std::vector<std::uint8_t> bytes;
-      if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in && !in.eof()) {
+      if (!readPackedAsset(p.file.path, bytes)) {
         request.complete(HttpResult::ConnectionError, 0, std::nullopt,
                          "cannot read packed asset " + p.file.path);
       } else {

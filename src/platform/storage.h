@@ -17,7 +17,8 @@ class Storage {
   // The folder (or URL prefix) of the app's packed assets, as the asset read expects it.
   virtual std::string packedAssetsFolder() const = 0;
   // Writes `bytes` to `path`, creating the file or replacing its content atomically. Creates no
-  // folders. When it fails, the reason; the old content then stays.
+  // folders, and writes nothing outside the data folder. When it fails, the reason; the old
+  // content then stays.
   virtual engine::Expected<void> writeAllBytes(const std::string& path,
                                                const std::vector<std::uint8_t>& bytes) = 0;
 };
