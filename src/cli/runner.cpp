@@ -57,6 +57,15 @@ Runner::Runner(World& world, std::ostream& out, std::ostream& errors)
     : world_(world), out_(out), errors_(errors) {}
 
 int Runner::run(const Script& script) {
+  begin();
+  for (const auto& c : script.commands) {
+    if (!step(c)) return 2;
+  }
+  end();
+  return 0;
+}
+
+void Runner::begin() {
   journalListener_ = world_.journal().addListener([this](const host::JournalEntry& e) {
     out_ << host::Journal::format(e) << "\n";
     // A new scene is shot once its components have started and painted it.
@@ -72,13 +81,16 @@ int Runner::run(const Script& script) {
     shot_(world_, "scene-" + sceneToShoot_);
     sceneToShoot_.clear();
   });
-  for (const auto& c : script.commands) {
-    if (!execute(c)) return 2;
-  }
+}
+
+bool Runner::step(const Command& c) {
+  return execute(c);
+}
+
+void Runner::end() {
   world_.stop();
   world_.setAfterFrame(nullptr);
   out_.flush();
-  return 0;
 }
 
 void Runner::applySettings(const Script& settings) {
@@ -182,6 +194,11 @@ bool Runner::execute(const Command& c, bool) {
       if (!touch.tapped()) world_.journal().record("tap-ignored", a[0]);
       break;
     }
+    case Verb::Touch:
+      // A finger anywhere: whatever is under it, if anything, takes it.
+      world_.device().screen().touch(static_cast<float>(seconds(a[0])),
+                                     static_cast<float>(seconds(a[1])));
+      break;
     case Verb::Inspect: {
       std::string error;
       engine::Object* o = findInspectTarget(*runtime, a[0], error);

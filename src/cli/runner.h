@@ -24,6 +24,11 @@ class Runner {
   void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
 
   int run(const Script& script);
+  // The same run fed one command at a time, for a caller that decides the next command as it
+  // goes: begin(), then step() per command (false when it failed), then end().
+  void begin();
+  bool step(const Command& c);
+  void end();
   // Applies the script's settings of the world only (no actions), as a preview's start.
   void applySettings(const Script& settings);
 

@@ -179,6 +179,11 @@ constexpr VerbRow kVerbs[] = {
     {"back", Verb::Back, VerbUse::App, "back takes no arguments", none},
     {"tap", Verb::Tap, VerbUse::App, "usage: tap TARGET [ARG]",
      [](const Args& a) { return a.size() == 1 || a.size() == 2; }},
+    // A point of the screen in pixels from its top-left corner, as a finger lands on it.
+    {"touch", Verb::Touch, VerbUse::App, "usage: touch X Y (pixels from the top-left corner)",
+     [](const Args& a) {
+       return a.size() == 2 && a.number(0, kLargestScreen) && a.number(1, kLargestScreen);
+     }},
     {"focus", Verb::Focus, VerbUse::App, "usage: focus lost|gained",
      [](const Args& a) {
        return a.size() == 1 && a.word(0, {"lost", "gained"});

@@ -30,6 +30,7 @@ enum class Verb {
   // Actions on the running app.
   Back,
   Tap,
+  Touch,
   Focus,
   Inspect,
   Shot,

@@ -8,7 +8,10 @@
 #include <sstream>
 
 #include "cli/script.h"
+#include "cli/ui_query.h"
 #include "cli/world.h"
+#include "host/desktop_device.h"
+#include "host/screen/layout.h"
 #include "host/sim_ad_sdk.h"
 
 namespace {
@@ -47,6 +50,30 @@ TEST(Runner, AdSettingsReachTheSimulatedNetwork) {
   EXPECT_FALSE(world.running()) << "settings only: the app is not started";
 }
 
+TEST(Runner, ATouchPressesWhatIsUnderTheFingerAndCommandsCanComeOneByOne) {
+  cli::World world(defaultApp());
+  std::ostringstream out, errors;
+  cli::Runner runner(world, out, errors);
+  runner.begin();
+  for (const auto& c : parsed("start\nwait 5\ntouch 0 0\nwait 1\n").commands)
+    ASSERT_TRUE(runner.step(c)) << errors.str();
+  EXPECT_THAT(out.str(), testing::Not(testing::HasSubstr("GDPRKEYBEN")))
+      << "the corner of the screen holds no control";
+
+  std::string error;
+  const engine::Object* consent = cli::findTapTarget(*world.runtime(), "Gdprok", nullptr, error);
+  ASSERT_NE(consent, nullptr) << error;
+  const auto& screen = world.device().screen();
+  const host::ScreenRect rect = host::screenRectOf(*consent, screen.width(), screen.height());
+  const std::string touch = "touch " + std::to_string(rect.x + rect.width / 2) + " " +
+                            std::to_string(rect.y + rect.height / 2) + "\nwait 1\n";
+  for (const auto& c : parsed(touch.c_str()).commands)
+    ASSERT_TRUE(runner.step(c)) << errors.str();
+  runner.end();
+  EXPECT_THAT(out.str(), testing::HasSubstr("pref GDPRKEYBEN=1"));
+  EXPECT_FALSE(world.running());
+}
+
 TEST(Runner, CommandsThatCannotBeCarriedOutStopTheRunAtTheirLine) {
   const struct {
     const char* script;
@@ -54,6 +81,7 @@ TEST(Runner, CommandsThatCannotBeCarriedOutStopTheRunAtTheirLine) {
   } cases[] = {
       {"wait 1\ntap Gdprok\n", "line 2: tap: the app is not running\n"},
       {"back\n", "line 1: back: the app is not running\n"},
+      {"touch 10 10\n", "line 1: touch: the app is not running\n"},
       {"start\nwait 1\nstart\n", "line 3: the app is already running\n"},
   };
   for (const auto& c : cases) {
