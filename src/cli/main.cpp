@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/monkey.h"
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
@@ -36,6 +37,20 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--seconds", preview.seconds, "close after this many seconds");
   previewCommand->add_option("--seed", preview.seed, "replay the random draws with this seed");
 
+  cli::MonkeyOptions monkey;
+  auto* monkeyCommand = app.add_subcommand(
+      "monkey", "play random events on the app until an invariant breaks; print its road");
+  monkeyCommand->add_option("--seed", monkey.seed, "the seed of the events (default 1)");
+  monkeyCommand->add_option("--events", monkey.events, "how many events (default 10000)")
+      ->check(CLI::Range(0LL, 1000000000LL));
+  monkeyCommand
+      ->add_option("--hours", monkey.appHours,
+                   "play until this many hours of app time have passed, instead")
+      ->check(CLI::Range(0.0, 10000.0));
+  monkeyCommand->add_option("--data", monkey.data, "the device's data folder, kept between runs");
+  monkeyCommand->add_option("--content", monkey.content, "the app's content folder");
+  monkeyCommand->add_option("--trace", monkey.trace, "write the trace to this file");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -47,6 +62,7 @@ int main(int argc, char** argv) {
   int code = 0;
   if (*runCommand) code = cli::runCommand(run);
   if (*previewCommand) code = cli::previewCommand(preview);
+  if (*monkeyCommand) code = cli::monkeyCommand(monkey);
   curl_global_cleanup();
   return code;
 }
