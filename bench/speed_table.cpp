@@ -18,6 +18,7 @@
 #include "app_rows.h"
 #include "command_rows.h"
 #include "install_rows.h"
+#include "monkey_rows.h"
 #include "options.h"
 #include "table.h"
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   const Group groups[] = {
       {"the steady frame", bench::steadyFrameRows}, {"a mod install", bench::installRows},
       {"companion run", bench::commandRows},        {"app time", bench::appTimeRows},
-      {"a page turn", bench::pageTurnRows},
+      {"a page turn", bench::pageTurnRows},         {"a monkey's day", bench::monkeyRows},
   };
   std::vector<bench::Row> rows;
   for (const Group& group : groups) {

@@ -9,6 +9,18 @@
 
 #include "host/file_preferences.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define COMPANION_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COMPANION_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if COMPANION_ADDRESS_SANITIZER
+// The sanitizer's runtime has it; not every compiler ships the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace cli {
 
 namespace {
@@ -130,10 +142,16 @@ std::string MemoryWatch::sample(std::size_t kept) {
 }
 
 std::size_t residentBytes() {
+#if COMPANION_ADDRESS_SANITIZER
+  // The sanitizer keeps freed blocks in quarantine and its shadow grows with them: the process's
+  // resident size says little there, and the heap in use says what grows.
+  return __sanitizer_get_current_allocated_bytes();
+#else
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0, resident = 0;
   if (!(statm >> pages >> resident)) return 0;
   return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+#endif
 }
 
 std::size_t journalBytes(const host::Journal& journal) {

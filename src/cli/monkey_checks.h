@@ -49,7 +49,8 @@ class MemoryWatch {
   std::size_t first_ = 0, firstKept_ = 0, last_ = 0, peak_ = 0, lastKept_ = 0;
 };
 
-// The resident size of this process in bytes (0 where it cannot be read).
+// The resident size of this process in bytes (0 where it cannot be read); under the address
+// sanitizer, the heap in use.
 std::size_t residentBytes();
 // The heap bytes the journal's entries take, about.
 std::size_t journalBytes(const host::Journal& journal);
