@@ -25,6 +25,7 @@ int monkeyCommand(MonkeyOptions options) {
   if (!usableDataFolder(options.data)) return 2;
   std::string run = "companion run --seed " + std::to_string(options.seed);
   if (!options.content.empty()) {
+    options.content = absoluteFolder(options.content);
     run += " --content " + options.content;
   } else {
     options.content = defaultContentFolder();
@@ -34,7 +35,7 @@ int monkeyCommand(MonkeyOptions options) {
   if (!options.data.empty()) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    options.data = fs::absolute(options.data, ec).lexically_normal().string();
+    options.data = absoluteFolder(options.data);
     if (fs::is_directory(options.data, ec) && !fs::is_empty(options.data, ec)) {
       before = options.data + ".monkey-start";
       fs::remove_all(before, ec);

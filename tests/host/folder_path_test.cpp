@@ -5,6 +5,7 @@
 #include "host/desktop_storage.h"
 #include "host/journal.h"
 #include "host/simulated_http.h"
+#include "support/clocks.h"
 #include "temp_folder.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 // a file outside (a system file, as far as the app can tell) and one to a file beside it.
 struct LinkedFolders : ::testing::Test {
   hosttest::TempFolder root;
+  testsupport::ManualClock clock;
 
   void SetUp() override {
     root.write("outside/secret", "system file");
@@ -59,7 +61,7 @@ TEST_F(LinkedFolders, ReadsAndWritesStayInsideTheirFolder) {
       return l.outsideFile ? root.file("outside/secret") : folder + "/" + l.name;
     };
 
-    host::SimulatedHttp http(assets());
+    host::SimulatedHttp http(assets(), clock);
     http.setLatency(0);
     auto read = http.get(at(assets()));
     http.poll();
@@ -74,7 +76,7 @@ TEST_F(LinkedFolders, ReadsAndWritesStayInsideTheirFolder) {
     }
 
     root.write("files/world.zip", "old copy");
-    host::Journal journal;
+    host::Journal journal{clock};
     host::DesktopStorage storage(files(), assets(), &journal);
     const std::string bytes = "new copy";
     const auto written = storage.writeAllBytes(at(files()), {bytes.begin(), bytes.end()});
@@ -89,7 +91,7 @@ TEST_F(LinkedFolders, ReadsAndWritesStayInsideTheirFolder) {
 }
 
 TEST_F(LinkedFolders, AWrittenFileIsJournalledByItsPlaceInTheDataFolder) {
-  host::Journal journal;
+  host::Journal journal{clock};
   host::DesktopStorage storage(files(), assets(), &journal);
   const std::vector<std::uint8_t> bytes{'m', 'o', 'd'};
   ASSERT_TRUE(storage.writeAllBytes(files() + "/sub/../alias.zip", bytes).hasValue());
