@@ -124,35 +124,47 @@ std::string MonkeyEvents::focus() {
 std::string MonkeyEvents::setting() {
   static constexpr const char* kSeconds[] = {"0", "0.5", "1", "2", "5", "30"};
   static constexpr const char* kAdKinds[] = {"interstitial", "rewarded"};
-  switch (dice_.below(9)) {
+  // An answer of the network now and then comes late.
+  const auto maybeLate = [this](std::string answer) {
+    static constexpr const char* kLate[] = {"0.5", "3", "12"};
+    return dice_.chance(25) ? answer + " after " + pick(dice_, kLate) : answer;
+  };
+  switch (dice_.below(10)) {
     case 0:
       return std::string("ads ") + pick(dice_, kAdKinds) +
              (dice_.chance(70) ? " fill " : " fail ") + pick(dice_, kSeconds);
     case 1:
       return std::string("ads init ") + pick(dice_, kSeconds);
     case 2:
-      return dice_.chance(70) ? "viewer watch" : "viewer close-early";
+      return std::string("ads ") + pick(dice_, kAdKinds) +
+             (dice_.chance(70) ? " display ok" : " display fail");
     case 3: {
+      static constexpr const char* kViewers[] = {"watch", "watch", "watch", "watch twice",
+                                                 "close-early"};
+      return std::string("viewer ") + pick(dice_, kViewers);
+    }
+    case 4: {
       static constexpr const char* kProbes[] = {
           "ok",   "ok",        "ok",         "ok",         "ok",
           "fail", "cut-short", "status 204", "status 404", "status 503"};
-      return std::string("probe ") + pick(dice_, kProbes);
+      return maybeLate(std::string("probe ") + pick(dice_, kProbes));
     }
-    case 4: {
-      if (dice_.chance(20))
-        return dice_.chance(50) ? "time-service fail" : "time-service cut-short";
-      if (dice_.chance(10)) return "time-service \"not a time\"";
+    case 5: {
+      if (dice_.chance(20)) {
+        return maybeLate(dice_.chance(50) ? "time-service fail" : "time-service cut-short");
+      }
+      if (dice_.chance(10)) return maybeLate("time-service \"not a time\"");
       char answer[48];
       std::snprintf(answer, sizeof answer, "time-service \"2026-06-%02dT12:00:00Z\"",
                     1 + dice_.below(30));
-      return answer;
+      return maybeLate(answer);
     }
-    case 5:
-      return "device-day " + std::to_string(1 + dice_.below(31));
     case 6:
+      return "device-day " + std::to_string(1 + dice_.below(31));
+    case 7:
       return std::string(dice_.chance(70) ? "android installed " : "android missing ") +
              std::string(guide::kRobloxPackage);
-    case 7:
+    case 8:
       return dice_.chance(70) ? "plugin present" : "plugin missing";
     default:
       online_ = !online_;
