@@ -8,6 +8,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_document.h"
+
 namespace engine {
 
 namespace {
@@ -23,8 +25,7 @@ bool fitsInt(const json& v) {
 
 // A value of the file as an error quotes it, cut short.
 std::string quote(const json& j) {
-  std::string s = j.dump();
-  return s.size() > 40 ? s.substr(0, 40) + "..." : s;
+  return jsonExcerpt(j, 40);
 }
 
 std::string withArticle(const std::string& noun) {
@@ -57,12 +58,19 @@ class SceneParser {
       : file_(file), registry_(registry), sceneExists_(sceneExists) {}
 
   Expected<std::shared_ptr<const SceneData>, Errors> parse(std::string_view text) {
-    json doc;
     try {
-      doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-      return Unexpected{Errors{file_ + ": malformed JSON: " + e.what()}};
+      return read(text);
+    } catch (const json::exception& e) {
+      // Every value is checked before it is taken; should one slip through, it is the file's error.
+      return Unexpected{Errors{file_ + ": " + e.what()}};
     }
+  }
+
+ private:
+  Expected<std::shared_ptr<const SceneData>, Errors> read(std::string_view text) {
+    auto parsed = parseJsonDocument(text, file_);
+    if (!parsed) return Unexpected{Errors{std::move(parsed).error().message}};
+    const json doc = std::move(parsed).value();
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
       return Unexpected{Errors{file_ + ": expected an object with an \"objects\" list"}};
     }
@@ -83,7 +91,6 @@ class SceneParser {
     return std::shared_ptr<const SceneData>(std::move(scene));
   }
 
- private:
   void error(const std::string& where, const std::string& what) {
     errors_.push_back(file_ + ": " + (where.empty() ? std::string() : where + ": ") + what);
   }

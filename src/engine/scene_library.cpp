@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/json_document.h"
 #include "engine/scene_data.h"
 
 namespace engine {
@@ -69,15 +70,11 @@ std::size_t SceneLibrary::preload() {
 Expected<std::string> SceneLibrary::firstScene() const {
   const std::optional<std::string> text = readFile(folder_ / "manifest.json");
   if (!text) return Unexpected{Error{(folder_ / "manifest.json").string() + " is missing"}};
-  try {
-    const auto doc = nlohmann::json::parse(*text);
-    if (doc.is_object() && doc.contains("first") && doc["first"].is_string()) {
-      return doc["first"].get<std::string>();
-    }
-    return Unexpected{Error{"manifest.json: expected {\"first\": SCENE NAME}"}};
-  } catch (const nlohmann::json::parse_error& e) {
-    return Unexpected{Error{std::string("manifest.json: malformed JSON: ") + e.what()}};
+  const auto doc = TRY(parseJsonDocument(*text, "manifest.json"));
+  if (doc.is_object() && doc.contains("first") && doc["first"].is_string()) {
+    return doc["first"].get<std::string>();
   }
+  return Unexpected{Error{"manifest.json: expected {\"first\": SCENE NAME}"}};
 }
 
 }  // namespace engine

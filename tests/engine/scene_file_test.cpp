@@ -178,6 +178,49 @@ TEST_F(SceneFiles, EveryErrorNamesTheFileTheObjectAndTheField) {
               testing::ElementsAre("X.json: expected an object with an \"objects\" list"));
 }
 
+// Texts that once stopped or crashed the app, and what they give now.
+std::string nested(std::size_t levels, const std::string& open, const std::string& inner,
+                   const std::string& close) {
+  std::string text;
+  for (std::size_t i = 0; i < levels; ++i)
+    text += open;
+  text += inner;
+  for (std::size_t i = 0; i < levels; ++i)
+    text += close;
+  return text;
+}
+
+TEST_F(SceneFiles, HostileFilesGiveAnErrorNamingTheFileAndLine) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      // A number too big for a double: the JSON library's own failure, not a parse error.
+      {"{\"objects\": [\n{\"name\": \"A\", \"components\": [{\"type\": \"Painter\",\n"
+       "  \"fields\": {\"delay\": 1e400}}]}]}",
+       "X.json: line 3: malformed JSON: [json.exception.out_of_range.406] number overflow parsing "
+       "'1e400'"},
+      // 10,000 nested children once overflowed the parser's stack.
+      {"{\"objects\": [\n" + nested(10000, "{\"name\": \"A\", \"children\": [", "", "]}") + "]}",
+       "X.json: line 2: lists and objects nested deeper than 100 levels"},
+      // An entry of 100,000 nested lists once crashed while its excerpt was printed.
+      {"{\"objects\": [" + nested(100000, "[", "", "]") + "]}",
+       "X.json: line 1: lists and objects nested deeper than 100 levels"},
+      // Under the limit the entry is quoted from its start only, however much follows.
+      {"{\"objects\": [" + nested(95, "[", "", "]") + "]}",
+       "X.json: an object entry must be a JSON object, not " + std::string(40, '[') + "..."},
+      {"{\"objects\": [[" + nested(1, "\"", std::string(1000000, 'x'), "\"") + ", 1]]}",
+       "X.json: an object entry must be a JSON object, not [\"" + std::string(38, 'x') + "..."},
+      // A cut never splits a character.
+      {"{\"objects\": [\"" + std::string(38, 'x') + "\xc3\xa9\"]}",
+       "X.json: an object entry must be a JSON object, not \"" + std::string(38, 'x') + "..."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THAT(errorsOf(c.text), testing::ElementsAre(c.error)) << c.text.substr(0, 200);
+  }
+}
+
 TEST_F(SceneFiles, AllErrorsOfAFileAreReportedAndNoSceneResults) {
   auto result = parse(
       R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}, {"name": "B", "x": 1}]})");
@@ -226,6 +269,30 @@ TEST_F(SceneFiles, ParsedScenesAreCachedAndTheManifestNamesTheFirst) {
   auto broken = library.get("Broken");
   ASSERT_FALSE(broken);
   EXPECT_THAT(broken.error(), testing::ElementsAre("Broken.json: B: unknown key \"colour\""));
+}
+
+TEST_F(SceneFiles, AFileTheJsonLibraryCannotReadIsAnErrorOfItsLoadAndOfNothingElse) {
+  testsupport::SceneFolder folder;
+  folder.scene("One", R"([{"name": "A"}])");
+  folder.scene("Huge", R"([{"name": "A", "rect": {"pivot": [1e400, 0]}}])");
+  engine::SceneLibrary library(folder.path(), registry);
+  EXPECT_EQ(library.preload(), 1u);
+  EXPECT_TRUE(library.get("One"));
+  EXPECT_THAT(library.get("Huge").error(),
+              testing::ElementsAre(testing::StartsWith("Huge.json: line 1: malformed JSON: ")));
+
+  const std::pair<std::string, std::string> manifests[] = {
+      {"{\"first\":\n1e400}", "manifest.json: line 2: malformed JSON: "},
+      {"{\"first\": " + nested(200, "[", "", "]") + "}",
+       "manifest.json: line 1: lists and objects nested deeper than 100 levels"},
+      {"{\"first\": ", "manifest.json: malformed JSON: [json.exception.parse_error.101]"},
+  };
+  for (const auto& [text, error] : manifests) {
+    folder.write("manifest.json", text);
+    auto first = library.firstScene();
+    ASSERT_FALSE(first) << text;
+    EXPECT_THAT(first.error().message, testing::StartsWith(error));
+  }
 }
 
 // Fields the app needs set, as a content check sees them ahead of any run.
