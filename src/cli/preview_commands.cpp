@@ -133,7 +133,9 @@ int previewCommand(const PreviewOptions& options) {
     window.screenWidth = world.device().screen().width();
     window.screenHeight = world.device().screen().height();
     WorldTarget target(world, options.seconds);
-    return preview::runWindow(target, window);
+    const int code = preview::runWindow(target, window);
+    world.stop();  // while the trace is still written: a failed save on its way is in it
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "companion: " << e.what() << "\n";
     return 1;

@@ -107,6 +107,8 @@ bool Runner::fail(const Command& c, const std::string& message) {
 
 bool Runner::execute(const Command& c) {
   if (!execute(c, true)) {
+    // The run ends here: a failed save still on its way goes into the trace first.
+    world_.settleSaves();
     world_.setAfterFrame(nullptr);
     return false;
   }

@@ -142,17 +142,24 @@ struct World::Impl {
 
   void stop() {
     if (!runtime) return;
+    // A save still on its way is reported while the process can still log it.
+    device.settleSaves();
     clock.offset += runtime->time();
     clock.runtime = nullptr;
     device.screen().showApp(nullptr);
     runtime.reset();
   }
 
-  void frame(double seconds) {
+  // On virtual time (`realTime` false) the frame loop runs far ahead of the disk: a frame waits
+  // for the saves queued before it, so that a failed save reaches the log in the next frame, in
+  // every run alike. In real time the saves stay off the frame thread and a failure is logged at
+  // the first frame after the disk answered.
+  void frame(double seconds, bool realTime) {
     if (!runtime) {
       clock.offset += seconds;
       return;
     }
+    if (!realTime) device.finishSaves();
     runtime->frame(seconds);
     if (afterFrame) afterFrame();
     if (runtime && runtime->quitRequested()) stop();
@@ -167,7 +174,7 @@ struct World::Impl {
         clock.offset += static_cast<double>(frames - i) * step;
         return;
       }
-      frame(step);
+      frame(step, /*realTime=*/false);
     }
   }
 
@@ -265,6 +272,9 @@ engine::Expected<void> World::start() {
 void World::stop() {
   impl_->stop();
 }
+void World::settleSaves() {
+  impl_->device.settleSaves();
+}
 bool World::running() const {
   return impl_->runtime != nullptr;
 }
@@ -275,7 +285,7 @@ void World::wait(double seconds) {
   impl_->wait(seconds);
 }
 void World::frame(double seconds) {
-  impl_->frame(seconds);
+  impl_->frame(seconds, /*realTime=*/true);
 }
 double World::now() const {
   return impl_->now();

@@ -67,13 +67,19 @@ class World {
   // --- The app process. ---
   // Launches the app; the reason when it is running already or its first scene fails.
   engine::Expected<void> start();
+  // Ends the app process once the saves it made are on disk, their failures logged.
   void stop();
+  // Waits for the saves the app made so far and logs their failures now, e.g. before a run ends
+  // with the app still running.
+  void settleSaves();
   bool running() const;
   // The running process, or nullptr.
   engine::Runtime* runtime();
   // Runs the app's frame loop for `seconds` of app time (time passes also with no app running).
+  // The time is virtual: each frame first waits for the file saves queued before it, so a failed
+  // save is logged in the frame after the one that made it.
   void wait(double seconds);
-  // One frame of `seconds`, for a real-time host.
+  // One frame of `seconds`, for a real-time host: file saves go on beside it.
   void frame(double seconds);
   // Scenario seconds since the world was made.
   double now() const;

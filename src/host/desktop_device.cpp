@@ -35,6 +35,11 @@ void DesktopDevice::setOnline(bool online) {
   if (simulatedHttp_) simulatedHttp_->setOnline(online);
 }
 
+void DesktopDevice::settleSaves() {
+  saves_.drain();
+  if (preferences_) preferences_->poll();
+}
+
 void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   runtime_ = &runtime;
   runtimeLinks_.clear();

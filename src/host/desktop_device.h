@@ -63,7 +63,12 @@ class DesktopDevice {
   // Whether an app process is running on the device (its runtime is alive).
   bool attached() const { return runtime_ != nullptr; }
   // Waits until every file save given so far is on disk, e.g. before the device's folder goes.
+  // With none queued it costs one atomic load, so a frame loop on virtual time may call it before
+  // every frame.
   void finishSaves() { saves_.drain(); }
+  // Waits for the saves given so far and hands their failures to the app's log now rather than
+  // at the next frame: before the app process ends, so that none is dropped.
+  void settleSaves();
 
   // The device's network state: the reachability the app reads and the simulated network.
   void setOnline(bool online);

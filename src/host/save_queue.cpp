@@ -21,6 +21,7 @@ void SaveQueue::submit(std::string key, std::function<void()> save) {
       same->save = std::move(save);
     } else {
       waiting_.push_back(Job{std::move(key), std::move(save)});
+      outstanding_.fetch_add(1, std::memory_order_relaxed);
     }
   }
   changed_.notify_all();
@@ -31,6 +32,7 @@ void SaveQueue::submit(std::function<void()> save) {
 }
 
 void SaveQueue::drain() {
+  if (idle()) return;
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return waiting_.empty() && !running_; });
 }
@@ -51,6 +53,7 @@ void SaveQueue::work(const std::stop_token& stop) {
     }
     lock.lock();
     running_ = false;
+    outstanding_.fetch_sub(1, std::memory_order_release);
     changed_.notify_all();
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -24,8 +26,10 @@ class SaveQueue {
   void submit(std::string key, std::function<void()> save);
   // A save that no later one replaces.
   void submit(std::function<void()> save);
-  // Waits until every save given so far has run.
+  // Waits until every save given so far has run; with none outstanding it costs one atomic load.
   void drain();
+  // Whether every save given so far has run.
+  bool idle() const { return outstanding_.load(std::memory_order_acquire) == 0; }
 
  private:
   struct Job {
@@ -39,6 +43,8 @@ class SaveQueue {
   std::condition_variable_any changed_;
   std::deque<Job> waiting_;
   bool running_ = false;
+  // The saves given and not yet run, the running one included; changed under the mutex.
+  std::atomic<std::size_t> outstanding_{0};
   std::jthread worker_;
 };
 
