@@ -96,6 +96,22 @@ engine::Unexpected<engine::Error> failure(const char* what, const std::string& p
 
 }  // namespace
 
+NthCallFault::NthCallFault(int n, int error) : n_(n), error_(error) {}
+
+AtomicWriteFaultHook NthCallFault::hook() const {
+  return [n = n_, error = error_, count = count_](AtomicWriteStep step) {
+    if (count->calls.fetch_add(1) + 1 != n) return 0;
+    count->failedStep.store(static_cast<int>(step));
+    return error;
+  };
+}
+
+std::optional<AtomicWriteStep> NthCallFault::failedStep() const {
+  const int step = count_->failedStep.load();
+  if (step < 0) return std::nullopt;
+  return static_cast<AtomicWriteStep>(step);
+}
+
 const char* atomicWriteStepName(AtomicWriteStep step) {
   switch (step) {
     case AtomicWriteStep::Create:
@@ -188,13 +204,20 @@ engine::Expected<void> writeFileAtomically(const std::string& path,
   }
   if (renameResult != 0) return abandon("cannot replace", errno);
 
-  // The new content is in place; flushing the folder makes the rename itself durable.
-  if (injected(faults, AtomicWriteStep::SyncFolder) == 0) {
+  // The new content is in place; flushing the folder makes the rename itself durable. A folder
+  // that cannot be opened cannot be flushed either, and is left as it is.
+  int folderError = injected(faults, AtomicWriteStep::SyncFolder);
+  if (folderError == 0) {
     const int folder = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
-      ::fsync(folder);
+      if (::fsync(folder) != 0) folderError = errno;
       ::close(folder);
     }
+  }
+  if (folderError != 0 && folderError != EINVAL) {
+    return engine::Unexpected{engine::Error{"cannot flush the folder of " + path +
+                                            " (the new content is in place but may not " +
+                                            "outlast a crash): " + std::strerror(folderError)}};
   }
   return {};
 }

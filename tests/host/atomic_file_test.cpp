@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "temp_folder.h"
@@ -46,41 +47,46 @@ TEST(AtomicFile, ReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-// Fails the N-th system call of a replacement, for every N: before the rename the old content
-// must stay; the rename is the moment the new content takes over.
-TEST(AtomicFile, FailingAnyStepKeepsOldContentUntilTheRename) {
+// Fails the N-th system call of a replacement, for every N and several errors: before the
+// rename the old content must stay; the rename is the moment the new content takes over, and a
+// folder flush failing after it is still an error, for the rename may not outlast a crash.
+TEST(AtomicFile, FailingAnyCallKeepsOldContentUntilTheRenameAndIsAnError) {
   TempFolder folder;
   const std::string target = folder.file("prefs.json");
   const std::string next(200000, 'n');
-
-  std::vector<AtomicWriteStep> steps;
-  {
-    folder.write("prefs.json", "old");
-    ASSERT_EQ(failure(writeFileAtomically(target, next,
-                                          [&](AtomicWriteStep s) {
-                                            steps.push_back(s);
-                                            return 0;
-                                          })),
-              "");
-  }
-  ASSERT_GE(steps.size(), 6u);
-
-  for (std::size_t failing = 0; failing < steps.size(); ++failing) {
-    SCOPED_TRACE(std::string("failing ") + host::atomicWriteStepName(steps[failing]) + " #" +
-                 std::to_string(failing));
-    folder.write("prefs.json", "old");
-    std::size_t call = 0;
-    const std::string error = failure(writeFileAtomically(
-        target, next, [&](AtomicWriteStep) { return call++ == failing ? EIO : 0; }));
-    if (steps[failing] == AtomicWriteStep::SyncFolder) {
-      EXPECT_EQ(error, "");
-      EXPECT_EQ(folder.read("prefs.json"), next);
-    } else {
-      EXPECT_THAT(error, testing::HasSubstr("Input/output error"));
-      EXPECT_EQ(folder.read("prefs.json"), "old");
+  for (const int error : {ENOSPC, EIO, EACCES, EFBIG}) {
+    std::vector<AtomicWriteStep> failed;
+    for (int n = 1;; ++n) {
+      folder.write("prefs.json", "old");
+      host::NthCallFault fault(n, error);
+      const std::string reason = failure(writeFileAtomically(target, next, fault.hook()));
+      if (!fault.failedStep()) {
+        EXPECT_EQ(reason, "");
+        EXPECT_EQ(folder.read("prefs.json"), next);
+        break;
+      }
+      const AtomicWriteStep step = *fault.failedStep();
+      failed.push_back(step);
+      SCOPED_TRACE(std::string(std::strerror(error)) + " at call " + std::to_string(n) + ", " +
+                   host::atomicWriteStepName(step));
+      EXPECT_THAT(reason, testing::HasSubstr(std::strerror(error)));
+      EXPECT_EQ(folder.read("prefs.json"), step == AtomicWriteStep::SyncFolder ? next : "old");
+      EXPECT_EQ(folder.names(), std::vector<std::string>{"prefs.json"});
     }
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"prefs.json"});
+    EXPECT_THAT(failed,
+                testing::IsSupersetOf({AtomicWriteStep::Create, AtomicWriteStep::Write,
+                                       AtomicWriteStep::SyncFile, AtomicWriteStep::Close,
+                                       AtomicWriteStep::Rename, AtomicWriteStep::SyncFolder}));
   }
+}
+
+TEST(AtomicFile, AFileSystemThatCannotFlushFoldersIsNoFailure) {
+  TempFolder folder;
+  EXPECT_EQ(failure(writeFileAtomically(
+                folder.file("a.txt"), std::string_view("new"),
+                [](AtomicWriteStep s) { return s == AtomicWriteStep::SyncFolder ? EINVAL : 0; })),
+            "");
+  EXPECT_EQ(folder.read("a.txt"), "new");
 }
 
 TEST(AtomicFile, InterruptedWriteIsRetried) {
