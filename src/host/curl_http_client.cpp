@@ -3,9 +3,13 @@
 #include <curl/curl.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <limits>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "host/http_request.h"
@@ -21,12 +25,17 @@ struct CurlHttpClient::Transfer {
   std::string requested;  // the location as the caller gave it
   std::string url;        // the URL sent to curl
   bool isFile = false;
+  std::size_t maxBytes = 0;      // the most body this transfer may hold
   CurlRequest* owner = nullptr;  // frame thread only; cleared when the request goes
 
   // Worker thread only, until the transfer is handed over.
   CURL* easy = nullptr;
   std::vector<std::uint8_t> received;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  // The Content-Length of the answer being read, as first given.
+  std::optional<std::string> contentLength;
+  // Why a callback refused the answer.
+  enum class Refusal { None, TooLarge, NoMemory, ConflictingLengths } refusal = Refusal::None;
 
   // Set by the worker before the hand-over.
   HttpResult result = HttpResult::InProgress;
@@ -72,10 +81,89 @@ class CurlRequest : public CompletableRequest {
 
 namespace {
 
-std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
+using Refusal = CurlHttpClient::Transfer::Refusal;
+
+std::string refusalText(const CurlHttpClient::Transfer& t) {
+  switch (t.refusal) {
+    case Refusal::TooLarge:
+      return "the answer is larger than its limit of " + std::to_string(t.maxBytes) + " bytes";
+    case Refusal::NoMemory:
+      return "no memory to hold the answer";
+    case Refusal::ConflictingLengths:
+      return "the answer gives conflicting lengths";
+    case Refusal::None:
+      break;
+  }
+  return {};
+}
+
+// Called by libcurl with each piece of the body; nothing may be thrown through it. Answering
+// fewer bytes than given ends the transfer with CURLE_WRITE_ERROR.
+std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) noexcept {
   auto* transfer = static_cast<CurlHttpClient::Transfer*>(user);
-  transfer->received.insert(transfer->received.end(), data, data + size * count);
-  return size * count;
+  const std::size_t bytes = size * count;
+  if (bytes > transfer->maxBytes - transfer->received.size()) {
+    transfer->refusal = Refusal::TooLarge;
+    return 0;
+  }
+  try {
+    transfer->received.insert(transfer->received.end(), data, data + bytes);
+  } catch (...) {
+    transfer->refusal = Refusal::NoMemory;
+    return 0;
+  }
+  return bytes;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  return text;
+}
+
+// Called by libcurl with each header line of each answer (redirects and interim answers
+// included); nothing may be thrown through it. An answer whose Content-Length values disagree
+// (two headers, or a list in one) has no trustworthy end: libcurl would take the last, so it is
+// refused here.
+std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* user) noexcept {
+  auto* transfer = static_cast<CurlHttpClient::Transfer*>(user);
+  const std::size_t bytes = size * count;
+  const std::string_view line(data, bytes);
+  try {
+    if (startsWithNoCase(line, "http/")) {
+      transfer->contentLength.reset();  // a new answer begins
+      return bytes;
+    }
+    static constexpr std::string_view kName = "content-length:";
+    if (!startsWithNoCase(line, kName)) return bytes;
+    std::string_view values = line.substr(kName.size());
+    for (;;) {
+      const std::size_t comma = values.find(',');
+      const std::string_view value = trimmed(values.substr(0, comma));
+      if (!transfer->contentLength) {
+        transfer->contentLength = std::string(value);
+      } else if (*transfer->contentLength != value) {
+        transfer->refusal = Refusal::ConflictingLengths;
+        return 0;
+      }
+      if (comma == std::string_view::npos) break;
+      values.remove_prefix(comma + 1);
+    }
+  } catch (...) {
+    transfer->refusal = Refusal::NoMemory;
+    return 0;
+  }
+  return bytes;
 }
 
 HttpResult classify(CURLcode code) {
@@ -84,6 +172,8 @@ HttpResult classify(CURLcode code) {
     case CURLE_WRITE_ERROR:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_FILESIZE_EXCEEDED:
+    case CURLE_WEIRD_SERVER_REPLY:  // a negative length, a header libcurl cannot take
+    case CURLE_OUT_OF_MEMORY:       // a header line larger than libcurl's limit
       return HttpResult::DataProcessingError;
     default:
       // Name lookup, connect, TLS, time-outs, a dropped connection, a missing file: the answer
@@ -95,6 +185,13 @@ HttpResult classify(CURLcode code) {
 void settle(CurlHttpClient::Transfer& t, CURLcode code) {
   if (code != CURLE_OK) {
     t.result = classify(code);
+    if (code == CURLE_FILESIZE_EXCEEDED) t.refusal = Refusal::TooLarge;
+    if (t.refusal != Refusal::None) {
+      // A callback ended the transfer, or the length announced was over the limit.
+      t.result = HttpResult::DataProcessingError;
+      t.error = refusalText(t);
+      return;
+    }
     t.error = curl_easy_strerror(code);
     if (t.errorBuffer[0] != '\0') t.error += std::string(": ") + t.errorBuffer;
     return;
@@ -171,6 +268,7 @@ std::unique_ptr<platform::HttpRequest> CurlHttpClient::get(const std::string& ur
   transfer->requested = url;
   transfer->url = file.isFile ? fileUrl(file.path) : url;
   transfer->isFile = file.isFile;
+  transfer->maxBytes = file.isFile ? options_.maxPackedAssetBytes : options_.maxAnswerBytes;
   transfer->owner = request.get();
   shared_->outstanding.push_back(transfer);
   std::lock_guard lock(shared_->mutex);
@@ -233,6 +331,15 @@ void CurlHttpClient::run() {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &receiveHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+    // An announced length over the limit ends the transfer before any of the body is read.
+    if (t->maxBytes > 0) {
+      curl_easy_setopt(
+          easy, CURLOPT_MAXFILESIZE_LARGE,
+          static_cast<curl_off_t>(std::min<std::size_t>(
+              t->maxBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max()))));
+    }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");

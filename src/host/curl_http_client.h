@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +25,12 @@ struct CurlHttpOptions {
   // small answers: a date, a page probe.
   long totalTimeoutSeconds = 300;
   long maxRedirects = 10;
+  // The largest body taken from the network (a time answer, a web page) and the largest packed
+  // asset read (a mod). A larger answer fails as a data-processing error as soon as it is known
+  // to be too large, and no more of it than the limit is ever held: a hostile or broken server
+  // cannot fill the memory.
+  std::size_t maxAnswerBytes = std::size_t{4} << 20;
+  std::size_t maxPackedAssetBytes = std::size_t{256} << 20;
   std::string userAgent = "companion-host/1.0";
 };
 
@@ -35,9 +42,10 @@ struct CurlHttpOptions {
 // Outcomes: transfer done with status 200-399 (or a file read) is success with the body; status
 // 400 and above is a protocol error with the server's body; a connection, name-lookup, TLS or
 // time-out failure is a connection error without a body; an answer that could not be handled (a
-// body cut short, a bad encoding) is a data-processing error without a body, so that a partial
-// answer is never taken for a whole one. A missing or unreadable packed asset is a connection
-// error without a body, as a location that cannot be reached.
+// body cut short, a bad encoding, conflicting lengths, a body over its size limit) is a
+// data-processing error without a body, so that a partial answer is never taken for a whole one. A
+// missing or unreadable packed asset is a connection error without a body, as a location that
+// cannot be reached.
 //
 // The client must outlive its requests' use; requests still running when it is destroyed fail
 // with a connection error.

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -16,10 +18,15 @@ namespace hosttest {
 
 // A loopback HTTP server with one route per answer the tests need:
 //   /ok (200 "hello"), /empty (200, no content), /missing (404 "not here"), /fail (500 "boom"),
-//   /redirect (to /ok), /redirect-to-file (to a file URL), /stall (answers only once released),
-//   /trickle (a byte every 0.2 s until released).
+//   /redirect (to /ok), /redirect-to-file (to a file URL), /redirect-to?to=URL (to any URL),
+//   /redirect-loop (to itself), /stall (answers only once released), /trickle (a byte every
+//   0.2 s until released), /bytes?n=N (N bytes with their length), /chunked-bytes?n=N (N bytes
+//   in chunks, no length given), /endless (chunks without end) and /endless-length (a length of
+//   1 GiB and its bytes). The endless answers are made as they are sent, never held whole.
 class LoopbackServer {
  public:
+  static constexpr std::size_t kEndlessBytes = std::size_t{1} << 30;
+
   LoopbackServer() {
     server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("hello", "text/plain");
@@ -40,6 +47,42 @@ class LoopbackServer {
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
     server_.Get("/redirect-to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
+    });
+    server_.Get("/redirect-to", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("to"));
+    });
+    server_.Get("/redirect-loop", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("/redirect-loop");
+    });
+    server_.Get("/bytes", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(std::string(std::stoul(req.get_param_value("n")), 'x'), "text/plain");
+    });
+    server_.Get("/chunked-bytes", [](const httplib::Request& req, httplib::Response& res) {
+      const std::size_t total = std::stoul(req.get_param_value("n"));
+      res.set_chunked_content_provider(
+          "text/plain", [total](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= total) {
+              sink.done();
+              return true;
+            }
+            const std::string piece(std::min<std::size_t>(total - offset, 700), 'x');
+            return sink.write(piece.data(), piece.size());
+          });
+    });
+    server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain",
+                                       [this](std::size_t offset, httplib::DataSink& sink) {
+                                         if (offset >= kEndlessBytes) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         return streamPiece(sink);
+                                       });
+    });
+    server_.Get("/endless-length", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(
+          kEndlessBytes, "text/plain",
+          [this](std::size_t, std::size_t, httplib::DataSink& sink) { return streamPiece(sink); });
     });
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
@@ -78,59 +121,24 @@ class LoopbackServer {
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
+  // The bytes of the endless answers that went out before their clients hung up.
+  std::size_t bytesStreamed() const { return streamed_; }
 
  private:
+  bool streamPiece(httplib::DataSink& sink) {
+    static const std::string piece(64 * 1024, 'z');
+    if (!sink.write(piece.data(), piece.size())) return false;
+    streamed_ += piece.size();
+    return true;
+  }
+
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable released_;
   bool release_ = false;
-};
-
-// A server that promises a 100-byte body, sends 5 bytes and hangs up.
-class ShortBodyServer {
- public:
-  ShortBodyServer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(fd_, 4);
-    socklen_t length = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { serveOne(); });
-  }
-  ~ShortBodyServer() {
-    ::shutdown(fd_, SHUT_RDWR);
-    thread_.join();
-    ::close(fd_);
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/short"; }
-
- private:
-  void serveOne() {
-    const int client = ::accept(fd_, nullptr, nullptr);
-    if (client < 0) return;
-    std::string request;
-    char buffer[1024];
-    while (request.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      request.append(buffer, n);
-    }
-    const std::string answer =
-        "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nContent-Type: text/plain\r\n\r\nshort";
-    ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-    ::shutdown(client, SHUT_RDWR);
-    ::close(client);
-  }
-
-  int fd_ = -1;
-  int port_ = 0;
-  std::thread thread_;
+  std::atomic<std::size_t> streamed_ = 0;
 };
 
 // A loopback port that nobody listens on.
