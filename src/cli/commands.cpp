@@ -1,28 +1,18 @@
 #include "cli/commands.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 
 #include "cli/java_stand_ins.h"
 #include "cli/runner.h"
 #include "cli/script.h"
+#include "cli/script_file.h"
 #include "cli/world.h"
 
 namespace cli {
 
 namespace {
-
-bool readText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
 
 WorldOptions worldOptions(const RunOptions& options) {
   WorldOptions o;
@@ -63,9 +53,13 @@ bool usableDataFolder(const std::string& data) {
 
 int runCommand(const RunOptions& options) {
   std::string text = typicalRoadScript();
-  if (!options.script.empty() && !readText(options.script, text)) {
-    std::cerr << "companion: cannot read " << options.script << "\n";
-    return 2;
+  if (!options.script.empty()) {
+    auto read = readScriptFile(options.script);
+    if (!read) {
+      std::cerr << "companion: " << read.error().message << "\n";
+      return 2;
+    }
+    text = std::move(read).value();
   }
   const auto script = parseScript(text);
   if (!usableDataFolder(options.data)) return 2;

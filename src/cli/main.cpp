@@ -11,6 +11,9 @@
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit (ulimit -f) then fails with EFBIG and is reported like any
+  // failed write, instead of ending the process with its trace unwritten.
+  std::signal(SIGXFSZ, SIG_IGN);
   curl_global_init(CURL_GLOBAL_DEFAULT);
 
   CLI::App app{"companion: runs the companion app on a simulated device"};

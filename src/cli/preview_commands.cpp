@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/extras_feed.h"
 #include "cli/runner.h"
+#include "cli/script_file.h"
 #include "cli/world.h"
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
@@ -104,10 +105,12 @@ int previewCommand(const PreviewOptions& options) {
   try {
     World world(o);
     if (!options.script.empty()) {
-      std::ifstream in(options.script);
-      std::stringstream text;
-      text << in.rdbuf();
-      const auto script = parseScript(text.str());
+      auto text = readScriptFile(options.script);
+      if (!text) {
+        std::cerr << "companion: " << text.error().message << "\n";
+        return 2;
+      }
+      const auto script = parseScript(*text);
       if (!script) {
         for (const auto& error : script.error())
           std::cerr << options.script << ": " << error << "\n";

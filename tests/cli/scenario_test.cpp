@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <algorithm>
 #include <array>
@@ -356,15 +357,64 @@ TEST(Scenario, AnswersCutShortAreFailuresOfTheTimeServiceAndTheProbe) {
 TEST(Scenario, BadCommandLinesAreUsageErrors) {
   const std::string file = temporaryPath("file");
   std::ofstream(file) << "not a folder";
-  for (const std::string& args :
-       {std::string("fly"), "run --data " + file, std::string("run /no/such/script.txt")}) {
-    SCOPED_TRACE(args);
-    const Trace run = companion(args);
+  // A script is read whole before it runs: anything but a regular file of sane size would be
+  // read until memory runs out, or for ever.
+  const std::string pipe = temporaryPath("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string huge = temporaryPath("huge");
+  std::ofstream(huge) << "start\n";
+  std::filesystem::resize_file(huge, (std::size_t{16} << 20) + 1);  // sparse
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"fly", "A subcommand is required"},
+      {"run --data " + file, "is a file, not a folder"},
+      {"run /no/such/script.txt", "/no/such/script.txt"},
+      {"run /dev/zero", "/dev/zero is not a regular file"},
+      {"run " + pipe, pipe + " is not a regular file"},
+      {"run " + huge, "is larger than a script may be"},
+      {"preview /dev/zero", "/dev/zero is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Trace run = companion(c.args);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_FALSE(run.err.empty());
+    EXPECT_THAT(run.err, testing::HasSubstr(c.message));
   }
   EXPECT_EQ(companion("--help").exitCode, 0);
-  std::filesystem::remove(file);
+  for (const auto& path : {file, pipe, huge})
+    std::filesystem::remove(path);
+}
+
+// Under a file-size limit (ulimit -f) a write that goes past it fails like any other instead of
+// ending the process: the run goes on to its end, its trace whole, and the stored preferences
+// stay as they were. (The failed saves' log lines come from the save thread at a later frame, so
+// their place in the trace is not fixed; the preferences' own tests check them.)
+TEST(Scenario, AWritePastTheFileSizeLimitFailsAndKeepsTheOldCopy) {
+  const std::string data = temporaryPath("data");
+  std::filesystem::create_directories(data);
+  const std::string old = "{\"kept\": 7}\n";
+  std::ofstream(data + "/prefs.json") << old;
+  const std::string script = temporaryPath("script");
+  std::ofstream(script) << "start\nwait 3\ntap Gdprok\nwait 1\n";
+  const Trace run = companion("run " + script + " --data " + data, "ulimit -f 0; exec ");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.has("pref color=")) << run.out;
+  EXPECT_TRUE(run.has("pref GDPRKEYBEN=1")) << run.out;
+  EXPECT_TRUE(run.has("ad-show interstitial")) << run.out;
+  std::ifstream in(data + "/prefs.json");
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), old);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(data))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_THAT(names, testing::ElementsAre("files", "prefs.json"));
+  std::filesystem::remove_all(data);
+  std::filesystem::remove(script);
 }
 
 TEST(Scenario, TapsThatMeanNoSingleControlStopTheRunAtTheirLine) {
