@@ -5,6 +5,10 @@
 // SDK_KEY_FILE, when given and not empty, holds the real SDK key that replaces the file's one (the
 // build writes it from the environment so that a deployment never commits its key). Problems are
 // printed one per line, naming the file and the key, and fail the build. The key is never printed.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,19 +37,35 @@ std::string trimmed(const std::string& text) {
 }
 
 // Replaces the output only when its text changes, so that an unchanged configuration rebuilds
-// nothing. The new text goes to a temporary file renamed over the old one.
+// nothing. The text holds the SDK key, so the file is readable by its owner only from the moment
+// it is created: a temporary file made with those permissions, renamed over the old one.
 bool writeIfChanged(const std::filesystem::path& path, const std::string& text) {
-  if (auto old = readFile(path); old && *old == text) return true;
-  std::filesystem::create_directories(path.parent_path());
-  const auto temporary = path.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) return false;
-  }
+  namespace fs = std::filesystem;
+  constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
   std::error_code error;
-  std::filesystem::rename(temporary, path, error);
+  if (auto old = readFile(path); old && *old == text) {
+    // An output of an older build may still be readable by others.
+    fs::permissions(path, kPrivate, error);
+    return !error;
+  }
+  fs::create_directories(path.parent_path(), error);
+  const std::string temporary = path.string() + ".tmp";
+  ::unlink(temporary.c_str());  // a stale one would keep its permissions
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const bool closed = ::close(fd) == 0;
+  if (written != text.size() || !closed) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  fs::rename(temporary, path, error);
   return !error;
 }
 
