@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev zlib1g-dev fonts-dejavu-core
   xvfb xauth ccache valgrind
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -393,6 +393,9 @@ TEST(Scenario, BadCommandLinesAreUsageErrors) {
 // stay as they were. (The failed saves' log lines come from the save thread at a later frame, so
 // their place in the trace is not fixed; the preferences' own tests check them.)
 TEST(Scenario, AWritePastTheFileSizeLimitFailsAndKeepsTheOldCopy) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer writes a file of its own before main, past any small limit";
+#endif
   const std::string data = temporaryPath("data");
   std::filesystem::create_directories(data);
   const std::string old = "{\"kept\": 7}\n";
