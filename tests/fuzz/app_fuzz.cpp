@@ -58,7 +58,7 @@ struct Content {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Content content;
-  static const cli::Script road = cli::parseScript(cli::typicalRoadScript());
+  static const cli::Script road = cli::parseScript(cli::typicalRoadScript()).value();
   if (size == 0) return 0;
   const std::size_t scene = data[0] % content.scenes.size();
   content.write(scene, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));

@@ -1,4 +1,4 @@
-// Scenario scripts: every text reads as commands and errors, each with its line.
+// Scenario scripts: every text reads as commands, each with its line, or as the bad lines.
 #include <cstdint>
 #include <string_view>
 
@@ -7,12 +7,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const cli::Script script = cli::parseScript(text);
-  for (const auto& command : script.commands) {
+  const auto script = cli::parseScript(text);
+  if (!script) {
+    ENGINE_CHECK(!script.error().empty(), "a bad script says why");
+    for (const auto& error : script.error())
+      ENGINE_CHECK(error.rfind("line ", 0) == 0, "each error names its line");
+    return 0;
+  }
+  for (const auto& command : script->commands) {
     ENGINE_CHECK(command.line >= 1, "commands have their line");
     ENGINE_CHECK(command.args.size() == command.quoted.size(), "each argument is quoted or not");
   }
-  for (const auto& error : script.errors)
-    ENGINE_CHECK(error.line >= 1 && !error.message.empty(), "errors say where and what");
   return 0;
 }

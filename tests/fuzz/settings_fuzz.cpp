@@ -8,8 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const config::SettingsResult result = config::readSettings(text, "app.toml");
-  ENGINE_CHECK(result.settings.has_value() != !result.errors.empty(), "settings or errors");
-  if (result.settings) ENGINE_CHECK(!config::generateSource(*result.settings).empty(), "source");
+  const auto settings = config::readSettings(text, "app.toml");
+  if (!settings) {
+    ENGINE_CHECK(!settings.error().empty(), "bad settings say why");
+    return 0;
+  }
+  ENGINE_CHECK(!config::generateSource(*settings).empty(), "checked settings give their source");
   return 0;
 }
