@@ -41,11 +41,12 @@ struct CurlHttpOptions {
 //
 // Outcomes: transfer done with status 200-399 (or a file read) is success with the body; status
 // 400 and above is a protocol error with the server's body; a connection, name-lookup, TLS or
-// time-out failure is a connection error without a body; an answer that could not be handled (a
-// body cut short, a bad encoding, conflicting lengths, a body over its size limit) is a
-// data-processing error without a body, so that a partial answer is never taken for a whole one. A
-// missing or unreadable packed asset is a connection error without a body, as a location that
-// cannot be reached.
+// time-out failure, an answer that is not HTTP at all, a redirect loop or a redirect to a file is
+// a connection error without a body; an answer that could not be handled (a body cut short, a
+// bad encoding, conflicting lengths, a body over its size limit) is a data-processing error
+// without a body, so that a partial answer is never taken for a whole one. A missing or
+// unreadable packed asset is a connection error without a body, as a location that cannot be
+// reached.
 //
 // The client must outlive its requests' use; requests still running when it is destroyed fail
 // with a connection error.
