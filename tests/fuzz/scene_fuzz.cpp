@@ -1,5 +1,9 @@
-// Scene files, against every component type of the app: a text gives a scene or its errors.
+// Scene files, against every component type of the app and the default content's scene names: a
+// text gives a scene or its errors.
 #include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "ads/register.h"
@@ -11,23 +15,29 @@
 
 namespace {
 
-const engine::ComponentRegistry& registry() {
-  static const engine::ComponentRegistry all = [] {
-    engine::ComponentRegistry r;
-    ads::registerTypes(r);
-    app::registerTypes(r);
-    guide::registerTypes(r);
-    engagement::registerTypes(r);
-    return r;
-  }();
-  return all;
-}
+struct App {
+  engine::ComponentRegistry registry;
+  std::set<std::string, std::less<>> scenes;
+
+  App() {
+    ads::registerTypes(registry);
+    app::registerTypes(registry);
+    guide::registerTypes(registry);
+    engagement::registerTypes(registry);
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(COMPANION_CONTENT_DIR) / "scenes"))
+      scenes.insert(entry.path().stem().string());
+  }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const App app;
   const std::string_view json(reinterpret_cast<const char*>(data), size);
-  const auto parsed = engine::parseScene(json, "Fuzzed.json", registry());
-  ENGINE_CHECK((parsed.scene != nullptr) != !parsed.errors.empty(), "a scene or its errors");
+  const auto parsed =
+      engine::parseScene(json, "Fuzzed.json", app.registry,
+                         [](std::string_view name) { return app.scenes.contains(name); });
+  ENGINE_CHECK(parsed ? *parsed != nullptr : !parsed.error().empty(), "a scene or its errors");
   return 0;
 }
