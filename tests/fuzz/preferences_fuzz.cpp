@@ -37,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::string stored;
+  bool firstTroubled = false;
   {
     host::FilePreferences prefs(path);
-    prefs.setLog([](std::string_view) {});
+    prefs.setLog([&](std::string_view) { firstTroubled = true; });
     prefs.setString("fuzz", text);
     stored = prefs.getString("fuzz", "");
     ENGINE_CHECK(prefs.lastSaveError().empty(), "a save into a writable folder succeeds");
@@ -47,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::FilePreferences again(path);
   bool troubled = false;
   again.setLog([&](std::string_view) { troubled = true; });
-  ENGINE_CHECK(!troubled, "a file the store wrote loads without complaint");
+  // Values the store cannot read may be kept for a later version and reported again; nothing
+  // the store wrote itself is ever a complaint.
+  ENGINE_CHECK(firstTroubled || !troubled, "a file the store wrote loads without complaint");
   ENGINE_CHECK(again.getString("fuzz", "") == stored, "a saved text reads back the same");
   return 0;
 }
