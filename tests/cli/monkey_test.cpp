@@ -217,6 +217,9 @@ TEST(MonkeyChecks, PreferencesAreReadAsTheAppReadsThemWithoutTouchingTheFile) {
 }
 
 TEST(MonkeyChecks, MemoryThatGrowsBeyondTheBoundIsCaughtUnlessTheJournalKeepsIt) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer's shadow memory grows with the memory the program touches";
+#endif
   constexpr std::size_t kGrowth = std::size_t{48} << 20;
   for (const bool kept : {false, true}) {
     SCOPED_TRACE(kept ? "kept by the journal" : "grown elsewhere");
