@@ -42,6 +42,11 @@ platform::AdSdk& AllAds::sdk() const {
   return runtime().services().get<platform::AdSdk>();
 }
 
+platform::Device& AllAds::device() {
+  if (!device_.bound()) device_ = engine::ServiceSlot<platform::Device>(runtime().services());
+  return device_.get();
+}
+
 // --- Life of the manager ---------------------------------------------------------------------
 
 void AllAds::awake() {
@@ -102,8 +107,8 @@ void AllAds::StartAdSdk() {
 }
 
 void AllAds::update() {
-  const bool offline = runtime().services().get<platform::Device>().internetReachability() ==
-                       platform::NetworkReachability::NotReachable;
+  const bool offline =
+      device().internetReachability() == platform::NetworkReachability::NotReachable;
   if (offline && Network_error && !Network_error->isShown()) Network_error->setShown(true);
   if (Date_fetched && !Sdk_started) {
     Sdk_started = true;
@@ -128,8 +133,8 @@ void AllAds::pickDayUnits() {
 }
 
 void AllAds::Recheck_network() {
-  const bool offline = runtime().services().get<platform::Device>().internetReachability() ==
-                       platform::NetworkReachability::NotReachable;
+  const bool offline =
+      device().internetReachability() == platform::NetworkReachability::NotReachable;
   if (offline && Ads_initialization_done) return;
   if (Network_error) Network_error->setShown(false);
   if (!Date_fetched) startRoutine(FetchToday());

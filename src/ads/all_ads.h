@@ -11,7 +11,9 @@
 #include "engine/event.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "engine/services.h"
 #include "platform/ad_sdk.h"
+#include "platform/device.h"
 
 namespace engine {
 class Runtime;
@@ -119,6 +121,8 @@ class AllAds : public engine::Component {
   void onRewardReceived();
   void onRewardedHidden();
   platform::AdSdk& sdk() const;
+  // The device, resolved once: the manager reads its reachability every frame.
+  platform::Device& device();
 
   bool Reward_granted = false;
   float Overlay_delay = 0.5f;
@@ -132,6 +136,7 @@ class AllAds : public engine::Component {
   int Day_of_month = 0;
   bool Date_fetched = false;
   bool Sdk_started = false;
+  engine::ServiceSlot<platform::Device> device_;
 
   // The manager's SDK subscriptions; they end with it. Each ad kind subscribes to its SDK events
   // once, however often the SDK reports itself initialised.

@@ -78,18 +78,21 @@ void Runtime::frame(double deltaSeconds) {
 
   // Components enabled from here on start in the next frame.
   const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && !c->started_ && !c->object_->destroyed()) {
-      c->started_ = true;
-      guarded(*c, [&] { c->start(); });
+  if (mayStart_) {
+    mayStart_ = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->live_ && !c->started_ && !c->object_->destroyed()) {
+        c->started_ = true;
+        guarded(*c, [&] { c->start(); });
+      }
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (c && c->live_ && c->started_ && !c->object_->destroyed()) guarded(*c, [&] { c->update(); });
   }
-  deliverTaps();
+  if (!taps_.empty()) deliverTaps();
   runScheduled();
   endOfFrame();
   inFrame_ = false;
@@ -186,7 +189,6 @@ void Runtime::quit() {
 // --- Input -----------------------------------------------------------------------------------
 
 void Runtime::deliverTaps() {
-  if (taps_.empty()) return;
   auto taps = std::move(taps_);
   taps_.clear();
   for (const auto& weak : taps) {
@@ -248,8 +250,11 @@ void Runtime::endOfFrame() {
       if (auto object = weak.lock()) destroyNow(*object);
     }
   }
-  std::erase(components_, nullptr);
-  std::erase_if(scheduled_, [](const Scheduled& e) { return e.dead; });
+  if (componentsEnded_) {
+    componentsEnded_ = false;
+    std::erase(components_, nullptr);
+  }
+  compactScheduled();
 }
 
 void Runtime::destroyNow(Object& object) {
@@ -271,6 +276,7 @@ void Runtime::destroyNow(Object& object) {
     stopScheduled(*c, false);
     if (c->awake_) guarded(*c, [&] { c->onDestroy(); });
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    componentsEnded_ = true;
   }
   detach(object);
 }
@@ -312,6 +318,7 @@ void Runtime::updateLiveness(Component& c) {
   const bool live = c.awake_ && c.enabled_ && c.object_->isVisible();
   if (live && !c.live_) {
     c.live_ = true;
+    mayStart_ = true;
     guarded(c, [&] { c.onEnable(); });
   } else if (!live && c.live_) {
     c.live_ = false;

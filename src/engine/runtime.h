@@ -150,6 +150,9 @@ class Runtime {
   void armWait(Scheduled& entry);
   bool routineReady(Scheduled& entry);
   void runScheduled();
+  void markEnded(Scheduled& entry);
+  // Drops the ended entries, when there are any.
+  void compactScheduled();
   // Ends the component's routines, and its delayed calls unless `routinesOnly`.
   void stopScheduled(Component& owner, bool routinesOnly);
   void deliverTaps();
@@ -188,6 +191,12 @@ class Runtime {
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<Component*> components_;  // creation order
   std::vector<Scheduled> scheduled_;    // start or schedule order
+  // Something ended since the lists were last compacted: most frames nothing does, and then
+  // the lists are left alone.
+  bool componentsEnded_ = false;
+  bool scheduledEnded_ = false;
+  // A component went live since the start step last ran: until then none waits to start.
+  bool mayStart_ = false;
   std::vector<std::weak_ptr<Object>> taps_;
   std::vector<std::weak_ptr<Object>> toDestroy_;
 

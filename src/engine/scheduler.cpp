@@ -109,7 +109,7 @@ void Runtime::runScheduled() {
       if (scheduled_[i].queuedFrame >= frameCount_ || time_ + kTimeTolerance < scheduled_[i].due) {
         continue;
       }
-      scheduled_[i].dead = true;
+      markEnded(scheduled_[i]);
       const OperationDescription* op = scheduled_[i].call;
       guarded(owner, [&] { op->call(owner, OperationArgument{}); });
       continue;
@@ -121,7 +121,7 @@ void Runtime::runScheduled() {
       // A wait whose condition throws would throw again every frame: the routine ends here,
       // as an error in its own steps ends it, and releases what it holds.
       reportRoutineError(owner, std::current_exception());
-      scheduled_[i].dead = true;
+      markEnded(scheduled_[i]);
       scheduled_[i].routine.reset();
       continue;
     }
@@ -134,11 +134,22 @@ void Runtime::runScheduled() {
     if (entry.dead) {
       entry.routine.reset();
     } else if (finishIfDone(owner, entry.routine)) {
-      entry.dead = true;
+      markEnded(entry);
     } else {
       armWait(entry);
     }
   }
+  compactScheduled();
+}
+
+void Runtime::markEnded(Scheduled& entry) {
+  entry.dead = true;
+  scheduledEnded_ = true;
+}
+
+void Runtime::compactScheduled() {
+  if (!scheduledEnded_) return;
+  scheduledEnded_ = false;
   std::erase_if(scheduled_, [](const Scheduled& e) { return e.dead; });
 }
 
@@ -147,7 +158,7 @@ void Runtime::stopScheduled(Component& owner, bool routinesOnly) {
     Scheduled& e = scheduled_[i];
     if (e.owner != &owner || e.dead) continue;
     if (routinesOnly && e.call) continue;
-    e.dead = true;
+    markEnded(e);
     // A routine that is running now is released by the loop once its step returns.
     if (i != runningIndex_) e.routine.reset();
   }

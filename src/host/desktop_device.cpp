@@ -40,6 +40,15 @@ void DesktopDevice::settleSaves() {
   if (preferences_) preferences_->poll();
 }
 
+void DesktopDevice::poll() {
+  preferences_->poll();
+  if (simulatedHttp_) {
+    simulatedHttp_->poll();
+  } else {
+    curlHttp_->poll();
+  }
+}
+
 void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   runtime_ = &runtime;
   runtimeLinks_.clear();
@@ -56,23 +65,18 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
   preferences_.reset();  // the last process's saves land before this one reads the file
   preferences_ = std::make_unique<FilePreferences>(preferencesPath_, &journal_);
   preferences_->setSaveQueue(&saves_);
-  runtimeLinks_.push_back(runtime.addFrameHook([this] { preferences_->poll(); }));
   // The preferences outlive the runtime; once it is gone, a failed save has no log to go to.
   preferences_->setLog([this](std::string_view line) {
     if (runtime_) runtime_->log().write(line);
   });
   storage_ = std::make_unique<DesktopStorage>(dataFolder_, setup_.assetsFolder, &journal_);
   push_ = std::make_unique<RecordingPushSdk>(&journal_);
-  if (simulatedHttp_) {
-    SimulatedHttp* http = simulatedHttp_.get();
-    runtimeLinks_.push_back(runtime.addFrameHook([http] { http->poll(); }));
-  } else {
+  if (!simulatedHttp_) {
     CurlHttpOptions options = setup_.curl;
     options.packedAssetsFolder = setup_.assetsFolder;
     curlHttp_ = std::make_unique<CurlHttpClient>(options, &journal_);
-    CurlHttpClient* http = curlHttp_.get();
-    runtimeLinks_.push_back(runtime.addFrameHook([http] { http->poll(); }));
   }
+  runtimeLinks_.push_back(runtime.addFrameHook([this] { poll(); }));
 
   auto& services = runtime.services();
   services.provide<platform::Preferences>(*preferences_);

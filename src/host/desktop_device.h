@@ -54,10 +54,10 @@ class DesktopDevice {
   // Starts an app process on this device in `runtime`: makes the per-process services afresh
   // (the preferences read again from their file, a new network client and push SDK), provides
   // every platform service to the runtime (the ad SDK too when given), and records scene changes
-  // ("scene"), debug-log lines ("log") and quit ("quit"). Network completions are delivered by a
-  // frame hook. The device lets go of the runtime when the runtime ends, and the runtime's hooks
-  // into the device go with the device; but the services it provided must outlive every use the
-  // app makes of them. Attach the next runtime only after the previous one is gone.
+  // ("scene"), debug-log lines ("log") and quit ("quit"). Failed saves and network completions are
+  // delivered by one frame hook. The device lets go of the runtime when the runtime ends, and the
+  // runtime's hooks into the device go with the device; but the services it provided must outlive
+  // every use the app makes of them. Attach the next runtime only after the previous one is gone.
   void attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr);
 
   // Whether an app process is running on the device (its runtime is alive).
@@ -93,6 +93,10 @@ class DesktopDevice {
   const std::string& assetsFolder() const { return setup_.assetsFolder; }
 
  private:
+  // The device's part of a frame, one hook: failed saves reach the log, then finished requests
+  // are delivered.
+  void poll();
+
   DeviceSetup setup_;
   engine::Runtime* runtime_ = nullptr;
   std::string dataFolder_;

@@ -206,10 +206,14 @@ void FilePreferences::writeFile(const std::string& text, const AtomicWriteFaultH
   }
   std::lock_guard lock(saveMutex_);
   lastSaveError_ = written ? std::string() : error;
-  if (!written) failedSaves_.push_back("Preferences not saved: " + error);
+  if (!written) {
+    failedSaves_.push_back("Preferences not saved: " + error);
+    saveFailed_.store(true, std::memory_order_release);
+  }
 }
 
 void FilePreferences::poll() {
+  if (!saveFailed_.exchange(false, std::memory_order_acquire)) return;
   std::vector<std::string> failed;
   {
     std::lock_guard lock(saveMutex_);

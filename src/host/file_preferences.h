@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -81,6 +82,8 @@ class FilePreferences : public platform::Preferences {
   mutable std::mutex saveMutex_;
   std::string lastSaveError_;
   std::vector<std::string> failedSaves_;
+  // Set with failedSaves_ under the lock: poll() takes the lock only when a save failed.
+  std::atomic<bool> saveFailed_{false};
   // Set when an unreadable file could not be moved aside: saving would destroy it.
   bool mustNotReplace_ = false;
 };
