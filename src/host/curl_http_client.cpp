@@ -107,6 +107,17 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
     return 0;
   }
   try {
+    if (transfer->received.capacity() == 0) {
+      // An answer that states its length is received into one buffer of that size, not one
+      // grown by doubling (which would need twice the answer at its last step). A stated length
+      // is only a hint: a longer answer still grows, up to the limit.
+      curl_off_t length = -1;
+      if (curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+              CURLE_OK &&
+          length > 0 && static_cast<std::uint64_t>(length) <= transfer->maxBytes) {
+        transfer->received.reserve(static_cast<std::size_t>(length));
+      }
+    }
     transfer->received.insert(transfer->received.end(), data, data + bytes);
   } catch (...) {
     transfer->refusal = Refusal::NoMemory;

@@ -1,41 +1,14 @@
 #include "host/simulated_http.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
+#include "host/background_file_read.h"
 #include "host/http_request.h"
 #include "host/journal.h"
 
 namespace host {
 
 using platform::HttpResult;
-
-namespace {
-
-// The whole file at `path`, whose links were resolved when it was asked for: a link put in its
-// place since then is not followed.
-bool readPackedAsset(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::uint8_t buffer[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  ::close(fd);
-  return ok;
-}
-
-}  // namespace
 
 class SimulatedRequest;
 
@@ -47,6 +20,8 @@ struct SimulatedHttp::Pending {
   SimulatedAnswer answer;
   std::string failure;  // why a connection error happens
   FileLocation file;
+  // A packed asset's bytes, read off the frame thread from the request on.
+  std::unique_ptr<BackgroundFileRead> read;
   SimulatedRequest* request = nullptr;
 };
 
@@ -114,6 +89,9 @@ std::unique_ptr<platform::HttpRequest> SimulatedHttp::get(const std::string& url
       pending.failure = &answer == &unrouted_ ? "cannot resolve host" : "cannot connect to host";
     }
   }
+  if (pending.file.isFile && pending.file.refusal.empty()) {
+    pending.read = std::make_unique<BackgroundFileRead>(pending.file.path);
+  }
   pending.start = now.start;
   pending.due = now.elapsed + pending.answer.latency.value_or(latency_);
   auto request = std::make_unique<SimulatedRequest>(std::move(pending), pending_, alive_);
@@ -122,8 +100,18 @@ std::unique_ptr<platform::HttpRequest> SimulatedHttp::get(const std::string& url
 }
 
 void SimulatedHttp::poll() {
+  if (pending_.empty()) return;
   const Moment now = clock_->now();
   const auto isDue = [&](const Pending* p) { return p->due <= now.since(p->start); };
+  // A packed asset is delivered when its latency has passed, as every answer is, however long
+  // the disk takes: the same on every run. A read that would not be over by the next frame is
+  // waited for in this one, so that the frame that delivers it (where the app writes what it
+  // read) does not wait for the disk too. The next frame is taken to come one step later.
+  const double step = now.start == lastPoll_.start ? now.elapsed - lastPoll_.elapsed : 0.0;
+  lastPoll_ = now;
+  for (Pending* p : pending_) {
+    if (p->read && p->due <= now.since(p->start) + step) p->read->wait();
+  }
   // Journal listeners run inside `finish`; the due list is fixed before any of them.
   std::vector<Pending*> due;
   for (Pending* p : pending_) {
@@ -141,8 +129,9 @@ void SimulatedHttp::finish(Pending& p) {
     if (!p.file.refusal.empty()) {
       request.complete(HttpResult::ConnectionError, 0, std::nullopt, p.file.refusal);
     } else {
-      std::vector<std::uint8_t> bytes;
-      if (!readPackedAsset(p.file.path, bytes)) {
+      auto bytes = p.read->take();
+      p.read.reset();
+      if (!bytes) {
         request.complete(HttpResult::ConnectionError, 0, std::nullopt,
                          "cannot read packed asset " + p.file.path);
       } else {

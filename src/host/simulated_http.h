@@ -42,8 +42,9 @@ struct SimulatedAnswer {
 // that cannot be found. While offline every network request fails with a connection error.
 // Answers are decided when a request is made and delivered by `poll()` once their latency has
 // passed, so runs are deterministic. Packed assets (file URLs and absolute paths under the
-// packed-assets folder) are read from the real file system when their latency has passed; a
-// missing one fails with a connection error and no body, as the real client does.
+// packed-assets folder) are read from the real file system on a thread of their own from the
+// request on, and delivered when their latency has passed; a missing one fails with a
+// connection error and no body, as the real client does.
 class SimulatedHttp : public platform::HttpClient {
  public:
   // Answers are timed by `clock`, which outlives this network.
@@ -78,6 +79,8 @@ class SimulatedHttp : public platform::HttpClient {
   double latency_ = 0.1;
   // Requests in the order they were made; each removes itself when destroyed.
   std::vector<Pending*> pending_;
+  // The last poll that had requests pending: the frame step is told from it.
+  Moment lastPoll_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
