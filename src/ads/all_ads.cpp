@@ -42,9 +42,8 @@ platform::AdSdk& AllAds::sdk() const {
   return runtime().services().get<platform::AdSdk>();
 }
 
-platform::Device& AllAds::device() {
-  if (!device_.bound()) device_ = engine::ServiceSlot<platform::Device>(runtime().services());
-  return device_.get();
+void AllAds::bindDevice() {
+  device_ = engine::ServiceSlot<platform::Device>(runtime().services());
 }
 
 // --- Life of the manager ---------------------------------------------------------------------

@@ -122,7 +122,11 @@ class AllAds : public engine::Component {
   void onRewardedHidden();
   platform::AdSdk& sdk() const;
   // The device, resolved once: the manager reads its reachability every frame.
-  platform::Device& device();
+  platform::Device& device() {
+    if (!device_.bound()) bindDevice();
+    return device_.get();
+  }
+  void bindDevice();
 
   bool Reward_granted = false;
   float Overlay_delay = 0.5f;

@@ -120,8 +120,9 @@ struct World::Impl {
     config.seed = options.seed + processes++;
     runtime = std::make_unique<engine::Runtime>(library, config);
     clock.runtime = runtime.get();
-    device.attach(*runtime, &ads);
-    ads.attach(*runtime);
+    // One frame hook polls the device and the ad network.
+    device.attach(*runtime, &ads, &ads);
+    ads.attach(*runtime, host::SimulatedAdSdk::Delivery::ByHost);
     device.screen().showApp(runtime.get());
     ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
       device.journal().record("overlay", shown ? "shown" : "hidden");

@@ -68,6 +68,10 @@ class Signal {
   Signal() = default;
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
+  // Destroyed by one of its own handlers, the list stays until that raise is over.
+  ~Signal() {
+    if (state_->raising > 0) state_->self = state_;
+  }
 
   Connection connect(Handler handler) {
     const std::uint64_t id = ++state_->nextId;
@@ -76,14 +80,20 @@ class Signal {
   }
 
   void raise(Args... args) const {
-    // The state is held for the raise: a handler may destroy this signal's owner.
-    const std::shared_ptr<State> state = state_;
+    // A handler may destroy this signal's owner: the state then outlives the signal until the
+    // raise is over (see the destructor), which costs a raise nothing in the common case.
+    State* state = state_.get();
     const std::size_t count = state->slots.size();
     ++state->raising;
     for (std::size_t i = 0; i < count; ++i) {
       if (state->slots[i].id != 0) state->slots[i].handler(args...);
     }
-    if (--state->raising == 0 && state->dead > 0) state->compact();
+    if (--state->raising > 0) return;
+    if (state->dead > 0) state->compact();
+    if (state->self) {
+      // The signal is gone: its state goes with the last raise.
+      const std::shared_ptr<State> last = std::move(state->self);
+    }
   }
 
   bool empty() const { return state_->slots.size() == state_->dead; }
@@ -99,6 +109,8 @@ class Signal {
     std::uint64_t nextId = 0;
     std::size_t dead = 0;
     int raising = 0;
+    // Set when the signal is destroyed during a raise: keeps the state until the raise ends.
+    std::shared_ptr<State> self;
 
     void disconnect(std::uint64_t id) override {
       for (auto& slot : slots) {

@@ -93,8 +93,8 @@ void Runtime::frame(double deltaSeconds) {
     if (c && c->live_ && c->started_ && !c->object_->destroyed()) guarded(*c, [&] { c->update(); });
   }
   if (!taps_.empty()) deliverTaps();
-  runScheduled();
-  endOfFrame();
+  if (!scheduled_.empty()) runScheduled();
+  if (sceneRequested_ || !toDestroy_.empty() || componentsEnded_ || scheduledEnded_) endOfFrame();
   inFrame_ = false;
 }
 

@@ -47,10 +47,13 @@ void DesktopDevice::poll() {
   } else {
     curlHttp_->poll();
   }
+  if (alsoPolled_) alsoPolled_->poll();
 }
 
-void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads) {
+void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
+                           FramePolled* alsoPolled) {
   runtime_ = &runtime;
+  alsoPolled_ = alsoPolled;
   runtimeLinks_.clear();
   runtimeLinks_.push_back(runtime.addEndListener([this] { runtime_ = nullptr; }));
   runtimeLinks_.push_back(runtime.log().addListener(

@@ -9,6 +9,7 @@
 #include "host/curl_http_client.h"
 #include "host/desktop_storage.h"
 #include "host/file_preferences.h"
+#include "host/frame_polled.h"
 #include "host/java_side.h"
 #include "host/journal.h"
 #include "host/recording_push_sdk.h"
@@ -58,7 +59,10 @@ class DesktopDevice {
   // delivered by one frame hook. The device lets go of the runtime when the runtime ends, and the
   // runtime's hooks into the device go with the device; but the services it provided must outlive
   // every use the app makes of them. Attach the next runtime only after the previous one is gone.
-  void attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr);
+  // `alsoPolled` (the simulated ad network, say) is polled in the same hook, after the device's
+  // own services; it must outlive the runtime.
+  void attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr,
+              FramePolled* alsoPolled = nullptr);
 
   // Whether an app process is running on the device (its runtime is alive).
   bool attached() const { return runtime_ != nullptr; }
@@ -99,6 +103,7 @@ class DesktopDevice {
 
   DeviceSetup setup_;
   engine::Runtime* runtime_ = nullptr;
+  FramePolled* alsoPolled_ = nullptr;
   std::string dataFolder_;
   std::string preferencesPath_;
   Journal journal_;

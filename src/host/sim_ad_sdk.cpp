@@ -20,7 +20,7 @@ SimulatedAdSdk::SimulatedAdSdk(const Clock& clock, Journal* journal)
 
 SimulatedAdSdk::~SimulatedAdSdk() = default;
 
-void SimulatedAdSdk::attach(engine::Runtime& runtime) {
+void SimulatedAdSdk::attach(engine::Runtime& runtime, Delivery delivery) {
   initializedEvent_ = std::make_unique<InitializedEvent>();
   for (auto& kind : kinds_) {
     kind.loaded.clear();
@@ -33,7 +33,8 @@ void SimulatedAdSdk::attach(engine::Runtime& runtime) {
   showing_.reset();
   queue_.clear();
   processStart_ = clock_->now().start;
-  frameHook_ = runtime.addFrameHook([this] { poll(); });
+  frameHook_ = delivery == Delivery::OwnFrameHook ? runtime.addFrameHook([this] { poll(); })
+                                                  : engine::Connection{};
 }
 
 void SimulatedAdSdk::at(double time, std::function<void()> action) {

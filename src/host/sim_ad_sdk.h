@@ -13,6 +13,7 @@
 
 #include "engine/connection.h"
 #include "host/clock.h"
+#include "host/frame_polled.h"
 #include "host/screen/full_screen_ads.h"
 #include "platform/ad_sdk.h"
 
@@ -66,7 +67,7 @@ struct DisplayedAd {
 //
 // Settings (fill, viewer, delays, display failure) may change at any time; a load answers as the
 // fill setting stood when it was requested, a showing follows the viewer setting at its start.
-class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
+class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public FramePolled {
  public:
   // Events are timed by `clock`, which outlives this SDK.
   explicit SimulatedAdSdk(const Clock& clock, Journal* journal = nullptr);
@@ -78,9 +79,12 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds {
   // initialisation, loaded ads, events in flight, the ad on screen, the subscribers) is dropped;
   // the settings stay. Events are delivered by a frame hook of `runtime`, which goes when this SDK
   // is gone or attached elsewhere; either may end first.
-  void attach(engine::Runtime& runtime);
+  // With `Delivery::ByHost` there is no hook: the host polls the SDK at the start of each frame
+  // (a device does, as part of its one frame hook).
+  enum class Delivery { OwnFrameHook, ByHost };
+  void attach(engine::Runtime& runtime, Delivery delivery = Delivery::OwnFrameHook);
   // Delivers the events that are due. The frame hook calls it; a host without a runtime may too.
-  void poll();
+  void poll() override;
 
   // --- Settings of the simulated network and viewer ---
   void setInitDelay(double seconds) { initDelay_ = seconds; }

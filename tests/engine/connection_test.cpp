@@ -54,6 +54,27 @@ TEST(Connection, ChangesDuringARaiseTakeEffectAsPromised) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "self", "first", "added"}));
 }
 
+TEST(Connection, AHandlerMayDestroyItsSignalMidRaise) {
+  std::vector<std::string> calls;
+  auto owner = std::make_unique<engine::Signal<>>();
+  engine::Connection nested, last;
+  auto first = owner->connect([&] {
+    calls.push_back("first");
+    if (calls.size() == 1) owner->raise();  // a nested raise: the outer one ends the list
+    if (owner && calls.size() == 3) owner.reset();
+  });
+  last = owner->connect([&] {
+    calls.push_back("last");
+    nested.reset();  // undoing a registration of the dying list is harmless
+  });
+  nested = owner->connect([&] { calls.push_back("nested"); });
+  owner->raise();
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_FALSE(first.connected());
+  EXPECT_FALSE(last.connected());
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "last", "last"}));
+}
+
 engine::Expected<int> parsePositive(int v) {
   if (v <= 0) return engine::Unexpected{engine::Error{"not positive: " + std::to_string(v)}};
   return v;
