@@ -120,7 +120,7 @@ struct World::Impl {
     config.seed = options.seed + processes++;
     runtime = std::make_unique<engine::Runtime>(library, config);
     clock.runtime = runtime.get();
-    // One frame hook polls the device and the ad network.
+    // The device begins every frame, and polls the ad network as it does.
     device.attach(*runtime, &ads, &ads);
     ads.attach(*runtime, host::SimulatedAdSdk::Delivery::ByHost);
     device.screen().showApp(runtime.get());

@@ -64,7 +64,8 @@ void Runtime::frame(double deltaSeconds) {
   backKeyDown_ = backPending_;
   backPending_ = false;
 
-  frameHooks_.raise();
+  if (frameHost_) frameHost_->beginFrame();
+  if (!frameHooks_.empty()) frameHooks_.raise();
 
   if (focusPending_ != -1) {
     const bool hasFocus = focusPending_ == 1;

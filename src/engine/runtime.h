@@ -29,6 +29,16 @@ struct RuntimeConfig {
   std::uint64_t seed = 1;
 };
 
+// The host's part of every frame: its services deliver their events here, at the very start of
+// the frame, in one direct call.
+class FrameHost {
+ public:
+  virtual void beginFrame() = 0;
+
+ protected:
+  ~FrameHost() = default;
+};
+
 // One app process: the scene objects, the frame loop and its clock, the routines and delayed
 // calls, the process-wide state of the app and the services the host provides. The order of a
 // frame is written down in component.h.
@@ -59,8 +69,12 @@ class Runtime {
   // The app gains or loses focus; components hear of it at the start of the next frame.
   void setFocus(bool hasFocus);
   bool quitRequested() const { return quitRequested_; }
+  // The host whose beginFrame() starts every frame, before the frame hooks; null for none. The
+  // host unsets itself before it goes.
+  void setFrameHost(FrameHost* host) { frameHost_ = host; }
   // Each registration below lasts as long as the connection it answers; destroying that undoes it.
-  // Called at the start of every frame, before any component: services deliver their events here.
+  // Called at the start of every frame, after the host, before any component: services deliver
+  // their events here.
   Connection addFrameHook(std::function<void()> hook) {
     return frameHooks_.connect(std::move(hook));
   }
@@ -215,6 +229,7 @@ class Runtime {
   bool inFrame_ = false;
   std::size_t runningIndex_ = kNone;
 
+  FrameHost* frameHost_ = nullptr;
   Signal<> frameHooks_;
   Signal<const std::string&> sceneLoaded_;
   Signal<> quitting_;

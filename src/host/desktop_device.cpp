@@ -22,7 +22,9 @@ DesktopDevice::DesktopDevice(DeviceSetup setup, const Clock& clock)
   }
 }
 
-DesktopDevice::~DesktopDevice() = default;
+DesktopDevice::~DesktopDevice() {
+  if (runtime_) runtime_->setFrameHost(nullptr);
+}
 
 platform::HttpClient& DesktopDevice::http() {
   if (simulatedHttp_) return *simulatedHttp_;
@@ -40,7 +42,7 @@ void DesktopDevice::settleSaves() {
   if (preferences_) preferences_->poll();
 }
 
-void DesktopDevice::poll() {
+void DesktopDevice::beginFrame() {
   preferences_->poll();
   if (simulatedHttp_) {
     simulatedHttp_->poll();
@@ -52,6 +54,7 @@ void DesktopDevice::poll() {
 
 void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
                            FramePolled* alsoPolled) {
+  if (runtime_ && runtime_ != &runtime) runtime_->setFrameHost(nullptr);
   runtime_ = &runtime;
   alsoPolled_ = alsoPolled;
   runtimeLinks_.clear();
@@ -79,7 +82,7 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
     options.packedAssetsFolder = setup_.assetsFolder;
     curlHttp_ = std::make_unique<CurlHttpClient>(options, &journal_);
   }
-  runtimeLinks_.push_back(runtime.addFrameHook([this] { poll(); }));
+  runtime.setFrameHost(this);
 
   auto& services = runtime.services();
   services.provide<platform::Preferences>(*preferences_);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/connection.h"
+#include "engine/runtime.h"
 #include "host/clock.h"
 #include "host/curl_http_client.h"
 #include "host/desktop_storage.h"
@@ -18,9 +19,6 @@
 #include "host/simulated_android.h"
 #include "host/simulated_http.h"
 
-namespace engine {
-class Runtime;
-}
 namespace platform {
 class AdSdk;
 }
@@ -44,7 +42,7 @@ struct DeviceSetup {
 
 // One simulated phone with the app installed: its folders, Android side, screen and network,
 // and the journal of everything the app sends out. `attach` starts an app process on it.
-class DesktopDevice {
+class DesktopDevice : public engine::FrameHost {
  public:
   // The journal and the simulated network read `clock`, which outlives the device.
   DesktopDevice(DeviceSetup setup, const Clock& clock);
@@ -56,11 +54,11 @@ class DesktopDevice {
   // (the preferences read again from their file, a new network client and push SDK), provides
   // every platform service to the runtime (the ad SDK too when given), and records scene changes
   // ("scene"), debug-log lines ("log") and quit ("quit"). Failed saves and network completions are
-  // delivered by one frame hook. The device lets go of the runtime when the runtime ends, and the
-  // runtime's hooks into the device go with the device; but the services it provided must outlive
-  // every use the app makes of them. Attach the next runtime only after the previous one is gone.
-  // `alsoPolled` (the simulated ad network, say) is polled in the same hook, after the device's
-  // own services; it must outlive the runtime.
+  // delivered as the device begins each frame. The device lets go of the runtime when the runtime
+  // ends, and the runtime's hooks into the device go with the device; but the services it provided
+  // must outlive every use the app makes of them. Attach the next runtime only after the previous
+  // one is gone. `alsoPolled` (the simulated ad network, say) is polled as the device begins each
+  // frame, after its own services; it must outlive the runtime.
   void attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr,
               FramePolled* alsoPolled = nullptr);
 
@@ -97,9 +95,9 @@ class DesktopDevice {
   const std::string& assetsFolder() const { return setup_.assetsFolder; }
 
  private:
-  // The device's part of a frame, one hook: failed saves reach the log, then finished requests
-  // are delivered.
-  void poll();
+  // The device's part of a frame, one direct call: failed saves reach the log, finished requests
+  // are delivered, then whatever else is polled with it.
+  void beginFrame() override;
 
   DeviceSetup setup_;
   engine::Runtime* runtime_ = nullptr;

@@ -80,7 +80,7 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public Fram
   // the settings stay. Events are delivered by a frame hook of `runtime`, which goes when this SDK
   // is gone or attached elsewhere; either may end first.
   // With `Delivery::ByHost` there is no hook: the host polls the SDK at the start of each frame
-  // (a device does, as part of its one frame hook).
+  // (a device does, as it begins each frame).
   enum class Delivery { OwnFrameHook, ByHost };
   void attach(engine::Runtime& runtime, Delivery delivery = Delivery::OwnFrameHook);
   // Delivers the events that are due. The frame hook calls it; a host without a runtime may too.

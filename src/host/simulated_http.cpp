@@ -99,8 +99,7 @@ std::unique_ptr<platform::HttpRequest> SimulatedHttp::get(const std::string& url
   return request;
 }
 
-void SimulatedHttp::poll() {
-  if (pending_.empty()) return;
+void SimulatedHttp::deliverDue() {
   const Moment now = clock_->now();
   const auto isDue = [&](const Pending* p) { return p->due <= now.since(p->start); };
   // A packed asset is delivered when its latency has passed, as every answer is, however long

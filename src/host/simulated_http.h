@@ -61,13 +61,16 @@ class SimulatedHttp : public platform::HttpClient {
 
   std::unique_ptr<platform::HttpRequest> get(const std::string& url) override;
   // Completes the requests whose answer is due. Frame thread, at the start of each frame.
-  void poll();
+  void poll() {
+    if (!pending_.empty()) deliverDue();
+  }
   std::size_t pendingCount() const { return pending_.size(); }
 
   struct Pending;
 
  private:
   const SimulatedAnswer& answerFor(const std::string& url) const;
+  void deliverDue();
   void finish(Pending& pending);
 
   std::string packedAssetsFolder_;
