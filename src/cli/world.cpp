@@ -66,6 +66,7 @@ struct World::Impl {
     // Scenes are read before the app runs, so that no scene load waits for the disk.
     library.preload();
     watch.journal = &device.journal();
+    device.journal().keepLast(options.keptEntries);
     device.android().settings().utcDayOfMonth = deviceDay;
     device.screen().setAds(&ads);
     applyNetwork();
@@ -119,6 +120,7 @@ struct World::Impl {
         options.editor ? engine::RuntimePlatform::Editor : engine::RuntimePlatform::Android;
     config.seed = options.seed + processes++;
     runtime = std::make_unique<engine::Runtime>(library, config);
+    runtime->log().keepLast(options.keptEntries);
     clock.runtime = runtime.get();
     // The device begins every frame, and polls the ad network as it does.
     device.attach(*runtime, &ads, &ads);

@@ -29,6 +29,10 @@ struct WorldOptions {
   std::filesystem::path data;
   bool editor = false;
   std::uint64_t seed = 1;
+  // The journal and each process's debug log keep at least this many of their last entries (at
+  // most twice as many), for readers after the fact; the runner and the preview print each entry
+  // as it comes, so a long run stays the same size.
+  std::size_t keptEntries = 1000;
 };
 
 // The whole simulated world of one device: its services, the network it sees, the ad network,

@@ -27,8 +27,16 @@ void Journal::record(UriOpened uri) {
   add(JournalEntry{now(), "uri", std::move(detail), std::move(uri)});
 }
 
+void Journal::keepLast(std::size_t count) {
+  kept_ = count;
+  if (entries_.size() > count) {
+    entries_.erase(entries_.begin(), entries_.end() - static_cast<long>(count));
+  }
+}
+
 void Journal::add(JournalEntry entry) {
   entries_.push_back(std::move(entry));
+  if (entries_.size() > kept_ && entries_.size() - kept_ >= kept_) keepLast(kept_);
   if (listeners_.empty()) return;
   // A copy: a listener that records in turn moves the entries.
   const JournalEntry added = entries_.back();

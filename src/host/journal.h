@@ -53,7 +53,11 @@ class Journal {
   void record(ToastShown toast);
   void record(IntentStarted intent);
   void record(UriOpened uri);
+  // The entries kept: all of them, unless a bound is set.
   const std::vector<JournalEntry>& entries() const { return entries_; }
+  // Keeps the last `count` entries at least, and at most twice as many: a run whose listeners
+  // print each entry as it comes need not keep them all.
+  void keepLast(std::size_t count);
   // The listener hears every new entry for as long as the connection stands.
   engine::Connection addListener(std::function<void(const JournalEntry&)> listener) {
     return listeners_.connect(std::move(listener));
@@ -71,6 +75,7 @@ class Journal {
 
   const Clock* clock_;
   std::vector<JournalEntry> entries_;
+  std::size_t kept_ = static_cast<std::size_t>(-1);
   engine::Signal<const JournalEntry&> listeners_;
 };
 

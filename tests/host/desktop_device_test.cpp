@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -227,6 +228,40 @@ TEST_F(DeviceFixture, RequestIsReleasedWhenItsRoutineEndsEarly) {
   rt.frame(1.0 / 60);
   EXPECT_EQ(device->curlHttp()->pendingCount(), 0u);
   EXPECT_TRUE(outcomes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A run that prints each entry as it comes keeps only the last ones: listeners hear every entry,
+// the kept ones are the newest, and their number stays between the bound and twice the bound.
+TEST(KeptEntries, TheJournalAndTheLogKeepTheirLastEntriesAndListenersHearAll) {
+  testsupport::ManualClock clock;
+  host::Journal journal(clock);
+  engine::DebugLog log;
+  int heard = 0, heardLines = 0;
+  const auto listening = journal.addListener([&](const host::JournalEntry&) { ++heard; });
+  const auto listeningToLines = log.addListener([&](std::string_view) { ++heardLines; });
+  for (const std::size_t bound : {0u, 1u, 10u}) {
+    journal.keepLast(bound);
+    log.keepLast(bound);
+    heard = heardLines = 0;
+    for (int i = 0; i < 1000; ++i) {
+      journal.record("tap", std::to_string(i));
+      log.write(std::to_string(i));
+      ASSERT_LE(journal.entries().size(), std::max<std::size_t>(2 * bound, 1)) << bound;
+      ASSERT_LE(log.lines().size(), std::max<std::size_t>(2 * bound, 1)) << bound;
+    }
+    EXPECT_EQ(heard, 1000);
+    EXPECT_EQ(heardLines, 1000);
+    EXPECT_GE(journal.entries().size(), bound);
+    EXPECT_GE(log.lines().size(), bound);
+    if (bound > 0) {
+      EXPECT_EQ(journal.entries().back().detail, "999");
+      EXPECT_EQ(log.lines().back(), "999");
+    }
+  }
 }
 
 }  // namespace
