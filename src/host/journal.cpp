@@ -36,10 +36,13 @@ void Journal::keepLast(std::size_t count) {
 
 void Journal::add(JournalEntry entry) {
   entries_.push_back(std::move(entry));
-  if (entries_.size() > kept_ && entries_.size() - kept_ >= kept_) keepLast(kept_);
-  if (listeners_.empty()) return;
-  // A copy: a listener that records in turn moves the entries.
+  const auto trim = [this] {
+    if (entries_.size() > kept_ && entries_.size() - kept_ >= kept_) keepLast(kept_);
+  };
+  if (listeners_.empty()) return trim();
+  // A copy: a listener that records in turn moves the entries, and the trim may drop this one.
   const JournalEntry added = entries_.back();
+  trim();
   listeners_.raise(added);
 }
 
