@@ -1,4 +1,3 @@
-#include <curl/curl.h>
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -10,11 +9,11 @@
 #include "cli/monkey.h"
 
 int main(int argc, char** argv) {
+  // Curl is set up by the real network's client when one is made: most runs never use it.
   std::signal(SIGPIPE, SIG_IGN);
   // A write past the file-size limit (ulimit -f) then fails with EFBIG and is reported like any
   // failed write, instead of ending the process with its trace unwritten.
   std::signal(SIGXFSZ, SIG_IGN);
-  curl_global_init(CURL_GLOBAL_DEFAULT);
 
   CLI::App app{"companion: runs the companion app on a simulated device"};
   app.require_subcommand(1);
@@ -59,13 +58,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     // Help and version end well; a bad command line is a usage error, as a bad script is.
     app.exit(e);
-    curl_global_cleanup();
     return e.get_exit_code() == 0 ? 0 : 2;
   }
   int code = 0;
   if (*runCommand) code = cli::runCommand(run);
   if (*previewCommand) code = cli::previewCommand(preview);
   if (*monkeyCommand) code = cli::monkeyCommand(monkey);
-  curl_global_cleanup();
   return code;
 }
