@@ -42,7 +42,7 @@ struct DeviceSetup {
 
 // One simulated phone with the app installed: its folders, Android side, screen and network,
 // and the journal of everything the app sends out. `attach` starts an app process on it.
-class DesktopDevice : public engine::FrameHost {
+class DesktopDevice final : public engine::FrameHost {
  public:
   // The journal and the simulated network read `clock`, which outlives the device.
   DesktopDevice(DeviceSetup setup, const Clock& clock);
