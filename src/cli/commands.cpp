@@ -41,6 +41,10 @@ std::uint64_t seedOrFresh(const std::optional<std::uint64_t>& seed) {
   return std::random_device()();
 }
 
+std::string typicalRoadFile() {
+  return COMPANION_TYPICAL_ROAD_FILE;
+}
+
 bool usableDataFolder(const std::string& data) {
   std::error_code ec;
   if (data.empty() || !std::filesystem::exists(data, ec) ||
@@ -52,9 +56,12 @@ bool usableDataFolder(const std::string& data) {
 }
 
 int runCommand(const RunOptions& options) {
+  // Without a script: the typical road as its file says now, or the built-in copy without one.
+  std::string file = options.script;
+  if (file.empty() && std::filesystem::exists(typicalRoadFile())) file = typicalRoadFile();
   std::string text = typicalRoadScript();
-  if (!options.script.empty()) {
-    auto read = readScriptFile(options.script);
+  if (!file.empty()) {
+    auto read = readScriptFile(file);
     if (!read) {
       std::cerr << "companion: " << read.error().message << "\n";
       return 2;

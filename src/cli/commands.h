@@ -31,6 +31,9 @@ struct PreviewOptions {
 
 // The default content folder: the one installed beside the source tree.
 std::string defaultContentFolder();
+// The script `run` reads when given none: the typical road's file beside the source tree. When
+// that file is missing, the copy built into the program runs instead.
+std::string typicalRoadFile();
 
 // A folder given on the command line, made absolute against the working directory of the start
 // (empty stays empty): the app hands paths inside its folders to the plugin, and knows a packed

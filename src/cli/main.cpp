@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
   cli::RunOptions run;
   auto* runCommand =
       app.add_subcommand("run", "run the app headless on virtual time, print the trace");
-  runCommand->add_option("script", run.script, "scenario script (default: the typical road)")
-      ->check(CLI::ExistingFile);
+  const std::string road = "scenario script (default: " + cli::typicalRoadFile() +
+                           ", read at run time; the copy built in when that file is missing)";
+  runCommand->add_option("script", run.script, road)->check(CLI::ExistingFile);
   runCommand->add_option("--data", run.data, "the device's data folder, kept between runs");
   runCommand->add_flag("--editor", run.editor, "run as in the development editor");
   runCommand->add_flag("--java", run.java,
