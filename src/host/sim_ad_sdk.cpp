@@ -87,8 +87,12 @@ platform::AdDetails SimulatedAdSdk::info(const std::string& unit) const {
   return platform::AdDetails{unit, "simulated", 0.002};
 }
 
-void SimulatedAdSdk::record(const char* kind, platform::AdKind adKind, const std::string& unit) {
-  if (journal_) journal_->record(kind, std::string(platform::adKindName(adKind)) + " " + unit);
+void SimulatedAdSdk::record(const char* kind, platform::AdKind adKind, const std::string& unit,
+                            const std::string& more) {
+  if (!journal_) return;
+  std::string detail = std::string(platform::adKindName(adKind)) + " " + unit;
+  if (!more.empty()) detail += " " + more;
+  journal_->record(kind, std::move(detail));
 }
 
 void SimulatedAdSdk::load(platform::AdKind kind, const std::string& unit) {
@@ -97,12 +101,15 @@ void SimulatedAdSdk::load(platform::AdKind kind, const std::string& unit) {
   const bool ready = initialized_;
   at(now() + setting.seconds, [this, kind, unit, setting, ready] {
     KindState& state = kinds_[index(kind)];
-    if (!ready) {
-      state.events->loadFailed.raise(unit, platform::AdError{-5601, "SDK not initialised"});
-    } else if (setting.outcome == AdFillSetting::Outcome::Fail) {
-      state.events->loadFailed.raise(unit, platform::AdError{204, "No fill"});
+    // The outcome is traced before the app hears it, as the network answers first.
+    if (!ready || setting.outcome == AdFillSetting::Outcome::Fail) {
+      const platform::AdError error = ready ? platform::AdError{204, "No fill"}
+                                            : platform::AdError{-5601, "SDK not initialised"};
+      record("ad-load-failed", kind, unit, std::to_string(error.code));
+      state.events->loadFailed.raise(unit, error);
     } else {
       state.loaded.insert(unit);
+      record("ad-loaded", kind, unit);
       state.events->loaded.raise(unit, info(unit));
     }
   });
@@ -115,8 +122,9 @@ bool SimulatedAdSdk::isReady(platform::AdKind kind, const std::string& unit) {
 void SimulatedAdSdk::failDisplay(platform::AdKind kind, const std::string& unit,
                                  std::string reason) {
   at(now(), [this, kind, unit, reason = std::move(reason)] {
+    record("ad-display-failed", kind, unit, "-23 " + Journal::quote(reason));
     kinds_[index(kind)].events->displayFailed.raise(unit, platform::AdError{-23, reason},
-                                                    info(unit));
+                                                   info(unit));
   });
 }
 
@@ -141,6 +149,7 @@ void SimulatedAdSdk::show(platform::AdKind kind, const std::string& unit,
 
   at(start, [this, kind, unit] {
     KindState& s = kinds_[index(kind)];
+    record("ad-displayed", kind, unit);
     s.events->displayed.raise(unit, info(unit));
     if (kind == platform::AdKind::Rewarded) s.events->revenuePaid.raise(unit, info(unit));
   });
@@ -165,6 +174,7 @@ void SimulatedAdSdk::grantReward(std::uint64_t showing) {
   if (!current(showing)) return;
   showing_->rewarded = true;
   const std::string unit = showing_->unit;
+  record("ad-reward", platform::AdKind::Rewarded, unit);
   kinds_[index(platform::AdKind::Rewarded)].events->rewardReceived.raise(
       unit, platform::AdReward{"reward", 1}, info(unit));
 }
@@ -174,6 +184,7 @@ void SimulatedAdSdk::close(std::uint64_t showing) {
   const platform::AdKind kind = showing_->kind;
   const std::string unit = showing_->unit;
   showing_.reset();
+  record("ad-hidden", kind, unit);
   kinds_[index(kind)].events->hidden.raise(unit, info(unit));
 }
 

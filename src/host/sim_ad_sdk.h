@@ -62,7 +62,9 @@ struct DisplayedAd {
 //     always comes last and the rewards always before it;
 //   - show() that cannot be served (display failure switched on, unit not loaded, another ad on
 //     screen): display-failed in the next frame. A show uses up the loaded ad either way.
-// Each load and show call is recorded in the journal ("ad-load" / "ad-show", detail "KIND UNIT").
+// Each load and show call is recorded in the journal ("ad-load" / "ad-show", detail "KIND UNIT"),
+// and so is each outcome as it is delivered: "ad-loaded", "ad-load-failed" (with the code),
+// "ad-displayed", "ad-display-failed" (with the code and the reason), "ad-reward", "ad-hidden".
 // The SDK key is kept but never recorded or shown.
 //
 // Settings (fill, viewer, delays, display failure) may change at any time; a load answers as the
@@ -161,7 +163,9 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public Fram
   void grantReward(std::uint64_t showing);
   void close(std::uint64_t showing);
   bool current(std::uint64_t showing) const;
-  void record(const char* kind, platform::AdKind adKind, const std::string& unit);
+  // A journal line "KIND UNIT", and `more` after them when given.
+  void record(const char* kind, platform::AdKind adKind, const std::string& unit,
+              const std::string& more = {});
   platform::AdDetails info(const std::string& unit) const;
 
   const Clock* clock_;
