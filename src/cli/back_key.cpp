@@ -12,6 +12,7 @@ host::BackResult pressBack(World& world) {
   const host::BackResult result = world.device().screen().back();
   switch (result) {
     case host::BackResult::ToApp:
+      world.journal().record("back", "");
       break;
     case host::BackResult::UnderAd: {
       const auto ad = world.ads().displayed();

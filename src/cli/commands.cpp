@@ -4,10 +4,12 @@
 #include <iostream>
 #include <random>
 
+#include "cli/did_you_mean.h"
 #include "cli/java_stand_ins.h"
 #include "cli/runner.h"
 #include "cli/script.h"
 #include "cli/script_file.h"
+#include "cli/trace_kinds.h"
 #include "cli/world.h"
 
 namespace cli {
@@ -21,6 +23,22 @@ WorldOptions worldOptions(const RunOptions& options) {
   o.editor = options.editor;
   o.seed = seedOrFresh(options.seed);
   return o;
+}
+
+// The trace's options from the command line's; the reason when a kind is not one.
+engine::Expected<TraceOptions> traceOptions(const RunOptions& options) {
+  TraceOptions trace;
+  trace.format = options.json ? TraceFormat::Json : TraceFormat::Text;
+  std::istringstream kinds(options.only);
+  for (std::string kind; std::getline(kinds, kind, ',');) {
+    if (kind.empty()) continue;
+    if (!findTraceKind(kind)) {
+      return engine::Unexpected{engine::Error{"--only: no trace line is of the kind \"" + kind +
+                                              "\"" + didYouMean(kind, traceKindNames())}};
+    }
+    trace.only.insert(kind);
+  }
+  return trace;
 }
 
 }  // namespace
@@ -68,7 +86,12 @@ int runCommand(const RunOptions& options) {
     }
     text = std::move(read).value();
   }
-  const auto script = parseScript(text);
+  const auto script = parseScript(text, file.empty() ? "typical-road.txt (built in)" : file);
+  const auto trace = traceOptions(options);
+  if (!trace) {
+    std::cerr << "companion: " << trace.error().message << "\n";
+    return 2;
+  }
   if (!usableDataFolder(options.data)) return 2;
   if (!script) {
     for (const auto& error : script.error())
@@ -83,7 +106,7 @@ int runCommand(const RunOptions& options) {
         return 1;
       }
     }
-    Runner runner(world, std::cout, std::cerr);
+    Runner runner(world, std::cout, std::cerr, *trace);
     std::unique_ptr<Shots> shots;
     if (!options.shots.empty()) {
       auto installed = installShots(runner, absoluteFolder(options.shots));

@@ -19,6 +19,9 @@ struct RunOptions {
   std::optional<std::uint64_t> seed;
   // The Android side in a JVM: the JNI bridge over Java stand-ins of Android's classes.
   bool java = false;
+  bool json = false;
+  // The trace kinds to write, separated by commas; every kind when empty.
+  std::string only;
 };
 
 struct PreviewOptions {

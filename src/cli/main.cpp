@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   runCommand->add_option("--shots", run.shots, "write a PNG of the screen per shot and scene");
   runCommand->add_option("--content", run.content, "the app's content folder");
   runCommand->add_option("--seed", run.seed, "replay the random draws of the run with this seed");
+  runCommand->add_flag("--json", run.json, "the trace as one JSON object per line");
+  runCommand->add_option("--only", run.only, "the trace kinds to write: KIND[,KIND...]");
 
   cli::PreviewOptions preview;
   auto* previewCommand = app.add_subcommand("preview", "open the app in a phone-shaped window");

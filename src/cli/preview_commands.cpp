@@ -110,10 +110,10 @@ int previewCommand(const PreviewOptions& options) {
         std::cerr << "companion: " << text.error().message << "\n";
         return 2;
       }
-      const auto script = parseScript(*text);
+      const auto script = parseScript(*text, options.script);
       if (!script) {
         for (const auto& error : script.error())
-          std::cerr << options.script << ": " << error << "\n";
+          std::cerr << error << "\n";
         return 2;
       }
       // Only the world's settings are taken from the script; the user does the rest.
@@ -124,8 +124,11 @@ int previewCommand(const PreviewOptions& options) {
       std::ostringstream ignored;
       Runner(world, ignored, std::cerr).applySettings(settings);
     }
-    const engine::Connection trace = world.journal().addListener(
-        [](const host::JournalEntry& e) { std::cout << host::Journal::format(e) << "\n"; });
+    Trace trace(std::cout, {});
+    trace.nameFolder(world.dataFolder(), "<data>");
+    trace.nameFolder(world.content(), "<content>");
+    const engine::Connection traced =
+        world.journal().addListener([&trace](const host::JournalEntry& e) { trace.write(e); });
     recordSeed(world);
     if (auto started = world.start(); !started) {
       std::cerr << "companion: " << started.error().message << "\n";

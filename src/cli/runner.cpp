@@ -1,6 +1,7 @@
 #include "cli/runner.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include "cli/back_key.h"
 #include "cli/typical_road.h"
@@ -53,13 +54,17 @@ host::AdViewer viewer(const Command& c) {
 
 }  // namespace
 
-Runner::Runner(World& world, std::ostream& out, std::ostream& errors)
-    : world_(world), out_(out), errors_(errors) {}
+Runner::Runner(World& world, std::ostream& out, std::ostream& errors, TraceOptions trace)
+    : world_(world), trace_(out, std::move(trace)), errors_(errors) {
+  trace_.nameFolder(world_.dataFolder(), "<data>");
+  trace_.nameFolder(world_.content(), "<content>");
+}
 
 int Runner::run(const Script& script) {
+  file_ = script.file;
   begin();
   for (const auto& c : script.commands) {
-    if (!step(c)) return 2;
+    if (!step(c)) return code_;
   }
   end();
   return 0;
@@ -67,7 +72,7 @@ int Runner::run(const Script& script) {
 
 void Runner::begin() {
   journalListener_ = world_.journal().addListener([this](const host::JournalEntry& e) {
-    out_ << host::Journal::format(e) << "\n";
+    trace_.write(e);
     // A new scene is shot once its components have started and painted it.
     if (e.kind == "scene" && world_.runtime()) {
       sceneToShoot_ = e.detail;
@@ -90,23 +95,27 @@ bool Runner::step(const Command& c) {
 void Runner::end() {
   world_.stop();
   world_.setAfterFrame(nullptr);
-  out_.flush();
+  trace_.flush();
 }
 
 void Runner::applySettings(const Script& settings) {
+  file_ = settings.file;
   for (const auto& c : settings.commands) {
     if (isSetting(c.verb)) execute(c, true);
   }
 }
 
-bool Runner::fail(const Command& c, const std::string& message) {
-  out_.flush();
-  errors_ << "line " << c.line << ": " << message << "\n";
+bool Runner::fail(const Command& c, const std::string& message, int code) {
+  trace_.flush();
+  errors_ << file_ << ":" << c.line << ": " << message << "\n";
+  code_ = code;
   return false;
 }
 
 bool Runner::execute(const Command& c) {
-  if (!execute(c, true)) {
+  const bool ok = execute(c, true);
+  lastWasCheck_ = verbUse(c.verb) == VerbUse::Check;
+  if (!ok) {
     // The run ends here: a failed save still on its way goes into the trace first.
     world_.settleSaves();
     world_.setAfterFrame(nullptr);
@@ -181,21 +190,11 @@ bool Runner::execute(const Command& c, bool) {
       pressBack(world_);
       break;
     case Verb::Focus:
+      world_.journal().record("focus", a[0]);
       runtime->setFocus(a[0] == "gained");
       break;
-    case Verb::Tap: {
-      const std::string* argument = a.size() > 1 ? &a[1] : nullptr;
-      std::string error;
-      engine::Object* button = findTapTarget(*runtime, a[0], argument, error);
-      if (!button) return fail(c, "tap: " + error);
-      // The script's finger goes on the middle of the button and presses nothing else.
-      host::SimulatedScreen& screen = world_.device().screen();
-      const host::ScreenRect rect = host::screenRectOf(*button, screen.width(), screen.height());
-      const host::Touch touch =
-          screen.touch(rect.x + rect.width / 2, rect.y + rect.height / 2, button);
-      if (!touch.tapped()) world_.journal().record("tap-ignored", a[0]);
-      break;
-    }
+    case Verb::Tap:
+      return tap(c, *runtime);
     case Verb::Touch:
       // A finger anywhere: whatever is under it, if anything, takes it.
       world_.device().screen().touch(static_cast<float>(seconds(a[0])),
@@ -211,12 +210,104 @@ bool Runner::execute(const Command& c, bool) {
     case Verb::Shot:
       if (shot_) shot_(world_, a[0]);
       break;
+    case Verb::Expect:
+    case Verb::ExpectNot:
+      return expect(c);
   }
   return true;
 }
 
 void recordSeed(World& world) {
   world.journal().record("seed", std::to_string(world.seed()));
+}
+
+namespace {
+
+// Why a finger aimed at a control pressed nothing, as the trace says it.
+std::string ignoredBecause(const host::Touch& touch) {
+  switch (touch.result) {
+    case host::TouchResult::Tapped:
+      break;
+    case host::TouchResult::UnderAd:
+      return "under-ad";
+    case host::TouchResult::Covered:
+      return "covered-by " + (touch.by ? touch.by->path() : std::string("?"));
+    case host::TouchResult::Hidden:
+      return "hidden";
+    case host::TouchResult::NotInteractable:
+      return "not-interactable";
+    case host::TouchResult::Missed:
+      return "missed";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool Runner::tap(const Command& c, engine::Runtime& runtime) {
+  const auto& a = c.args;
+  const std::string* argument = a.size() > 1 ? &a[1] : nullptr;
+  std::string error;
+  engine::Object* button = findTapTarget(runtime, a[0], argument, error);
+  if (!button) return fail(c, "tap: " + error);
+  // The script's finger goes on the middle of the button and presses nothing else.
+  host::SimulatedScreen& screen = world_.device().screen();
+  const host::ScreenRect rect = host::screenRectOf(*button, screen.width(), screen.height());
+  const host::Touch touch = screen.touch(rect.x + rect.width / 2, rect.y + rect.height / 2, button);
+  const std::string target = a[0] + (argument ? " " + *argument : std::string());
+  if (touch.tapped()) {
+    world_.journal().record("tap", target);
+  } else {
+    world_.journal().record("tap-ignored", a[0] + " " + ignoredBecause(touch));
+  }
+  return true;
+}
+
+bool Runner::expect(const Command& c) {
+  const bool wanted = c.verb == Verb::Expect;
+  const std::string& kind = c.args[0];
+  const std::string* text = c.args.size() > 1 ? &c.args[1] : nullptr;
+  const auto& lines = trace_.lines();
+  if (!lastWasCheck_) {
+    windowFrom_ = unchecked_;
+    windowLine_ = checkedAt_;
+  }
+  const std::size_t from = windowFrom_;
+  const int since = windowLine_;
+  unchecked_ = lines.size();
+  checkedAt_ = c.line;
+  std::vector<const TraceLine*> ofKind;
+  const TraceLine* match = nullptr;
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    if (lines[i].kind != kind) continue;
+    ofKind.push_back(&lines[i]);
+    if (!match && (!text || lines[i].detail.find(*text) != std::string::npos)) match = &lines[i];
+  }
+  if ((match != nullptr) == wanted) return true;
+
+  // What was looked for, where, and the lines that were looked at.
+  std::ostringstream message;
+  message << (wanted ? "expected " : "expected no ") << kind
+          << (text ? " " + host::Journal::quote(*text) : std::string()) << " since "
+          << (since ? "line " + std::to_string(since) : std::string("the start"));
+  constexpr std::size_t kShown = 20;
+  if (!wanted) {
+    message << ", but the trace has:\n  " << Trace::text(*match);
+  } else if (!ofKind.empty()) {
+    message << "; the " << kind << " lines since then:";
+    for (std::size_t i = 0; i < ofKind.size() && i < kShown; ++i)
+      message << "\n  " << Trace::text(*ofKind[i]);
+    if (ofKind.size() > kShown) message << "\n  ... and " << ofKind.size() - kShown << " more";
+  } else if (from == lines.size()) {
+    message << "; the trace has no line since then";
+  } else {
+    message << "; no " << kind << " line at all, the trace since then:";
+    const std::size_t first = lines.size() - from > kShown ? lines.size() - kShown : from;
+    if (first > from) message << "\n  ... " << first - from << " lines before";
+    for (std::size_t i = first; i < lines.size(); ++i)
+      message << "\n  " << Trace::text(lines[i]);
+  }
+  return fail(c, message.str(), 1);
 }
 
 const char* typicalRoadScript() {

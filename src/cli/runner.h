@@ -6,19 +6,20 @@
 #include <string>
 
 #include "cli/script.h"
+#include "cli/trace.h"
 #include "cli/world.h"
 #include "engine/connection.h"
 
 namespace cli {
 
 // Runs a scenario script against a simulated world, writing the trace to `out` as it happens.
-// Answers the process exit code: 0 when the run completed, 2 when a command failed (its message,
-// with the line number, goes to `errors`).
+// Answers the process exit code: 0 when the run completed, 1 when an expectation of the script
+// did not hold, 2 when a command failed. The message, as "FILE:LINE: what", goes to `errors`.
 class Runner {
  public:
   using ShotHook = std::function<void(World&, const std::string& name)>;
 
-  Runner(World& world, std::ostream& out, std::ostream& errors);
+  Runner(World& world, std::ostream& out, std::ostream& errors, TraceOptions trace = {});
 
   // Called for each `shot NAME` and after each scene change, when set.
   void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
@@ -35,11 +36,24 @@ class Runner {
  private:
   bool execute(const Command& c);
   bool execute(const Command& c, bool);
-  bool fail(const Command& c, const std::string& message);
+  bool fail(const Command& c, const std::string& message, int code = 2);
+  bool tap(const Command& c, engine::Runtime& runtime);
+  bool expect(const Command& c);
 
   World& world_;
-  std::ostream& out_;
+  Trace trace_;
   std::ostream& errors_;
+  // The script's file, as errors name it.
+  std::string file_ = "script";
+  int code_ = 0;
+  // The lines an expectation looks at: from the first trace line after the previous check, where
+  // `windowLine_` of the script looked last (0: the script's start). Expectations that follow
+  // each other directly are one check and look at the same lines.
+  std::size_t windowFrom_ = 0;
+  std::size_t unchecked_ = 0;
+  int windowLine_ = 0;
+  int checkedAt_ = 0;
+  bool lastWasCheck_ = false;
   ShotHook shot_;
   std::string sceneToShoot_;
   std::uint64_t sceneFrame_ = 0;

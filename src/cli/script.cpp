@@ -5,6 +5,9 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/did_you_mean.h"
+#include "cli/trace_kinds.h"
+
 namespace cli {
 
 namespace {
@@ -192,6 +195,11 @@ constexpr VerbRow kVerbs[] = {
      [](const Args& a) { return a.size() == 1; }},
     {"shot", Verb::Shot, VerbUse::App, "usage: shot NAME",
      [](const Args& a) { return a.size() == 1; }},
+    // The kind is checked against the trace's kinds when the line is read.
+    {"expect", Verb::Expect, VerbUse::Check, "usage: expect KIND [\"TEXT\"]",
+     [](const Args& a) { return (a.size() == 1 || a.size() == 2) && !a.quoted(0); }},
+    {"expect-not", Verb::ExpectNot, VerbUse::Check, "usage: expect-not KIND [\"TEXT\"]",
+     [](const Args& a) { return (a.size() == 1 || a.size() == 2) && !a.quoted(0); }},
 };
 
 constexpr bool tableFollowsTheEnumeration() {
@@ -199,7 +207,7 @@ constexpr bool tableFollowsTheEnumeration() {
   for (const auto& row : kVerbs) {
     if (static_cast<std::size_t>(row.verb) != i++) return false;
   }
-  return i == static_cast<std::size_t>(Verb::Shot) + 1;
+  return i == static_cast<std::size_t>(Verb::ExpectNot) + 1;
 }
 static_assert(tableFollowsTheEnumeration(), "every verb has one row, in the enumeration's order");
 
@@ -221,11 +229,19 @@ engine::Expected<std::optional<Command>> readLine(int number, std::string_view l
   if (tokens[0].quoted) return engine::Unexpected{engine::Error{"a command starts with a word"}};
   const VerbRow* verb = findVerb(tokens[0].text);
   if (!verb) {
-    return engine::Unexpected{engine::Error{"unknown command \"" + tokens[0].text + "\""}};
+    std::vector<std::string> names;
+    for (const auto& known : kVerbs)
+      names.emplace_back(known.name);
+    return engine::Unexpected{engine::Error{"unknown command \"" + tokens[0].text + "\"" +
+                                            didYouMean(tokens[0].text, names)}};
   }
   tokens.erase(tokens.begin());
   if (!verb->accepts(Args(tokens))) {
     return engine::Unexpected{engine::Error{std::string(verb->usage)}};
+  }
+  if (verb->use == VerbUse::Check && !findTraceKind(tokens[0].text)) {
+    return engine::Unexpected{engine::Error{"no trace line is of the kind \"" + tokens[0].text +
+                                            "\"" + didYouMean(tokens[0].text, traceKindNames())}};
   }
   Command command{number, verb->verb, {}, {}};
   for (auto& t : tokens) {
@@ -245,8 +261,9 @@ VerbUse verbUse(Verb verb) {
   return row(verb).use;
 }
 
-engine::Expected<Script, engine::Errors> parseScript(std::string_view text) {
+engine::Expected<Script, engine::Errors> parseScript(std::string_view text, std::string file) {
   Script script;
+  script.file = std::move(file);
   engine::Errors errors;
   int number = 0;
   std::size_t at = 0;
@@ -258,7 +275,7 @@ engine::Expected<Script, engine::Errors> parseScript(std::string_view text) {
     ++number;
     auto command = readLine(number, line);
     if (!command) {
-      errors.push_back("line " + std::to_string(number) + ": " + command.error().message);
+      errors.push_back(script.file + ":" + std::to_string(number) + ": " + command.error().message);
     } else if (*command) {
       script.commands.push_back(std::move(**command));
     }

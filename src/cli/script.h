@@ -34,6 +34,9 @@ enum class Verb {
   Focus,
   Inspect,
   Shot,
+  // Checks of the trace written so far.
+  Expect,
+  ExpectNot,
 };
 
 // What a verb works on.
@@ -41,6 +44,7 @@ enum class VerbUse {
   Setting,  // the simulated world, at once, with or without an app running
   Process,  // the app process: starting it, stopping it, letting time pass
   App,      // the running app; an error when none is running
+  Check,    // the trace so far, with or without an app running
 };
 
 // The verb's name, as scripts write it.
@@ -62,13 +66,16 @@ struct Command {
 };
 
 struct Script {
+  // The file the script came from, as errors name it.
+  std::string file = "script";
   std::vector<Command> commands;
 };
 
 // Reads a script: one command per line, "#" to the end of a line is a comment (outside quotes),
 // texts in double quotes with \" and \\ escapes. Every verb and its arguments are checked here,
 // so a bad script fails before anything runs. Answers the script, or every bad line as
-// "line N: what is wrong".
-engine::Expected<Script, engine::Errors> parseScript(std::string_view text);
+// "FILE:N: what is wrong".
+engine::Expected<Script, engine::Errors> parseScript(std::string_view text,
+                                                     std::string file = "script");
 
 }  // namespace cli

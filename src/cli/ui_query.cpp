@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/did_you_mean.h"
 #include "host/journal.h"
 
 namespace cli {
@@ -38,6 +39,37 @@ std::string sixDecimals(float v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.6f", static_cast<double>(v));
   return buffer;
+}
+
+std::string argumentText(const engine::OperationArgument& bound) {
+  if (const auto* i = std::get_if<int>(&bound)) return " " + std::to_string(*i);
+  if (const auto* s = std::get_if<std::string>(&bound)) return " " + *s;
+  return {};
+}
+
+// What a tap could have meant: the scene on screen and its shown controls, each with its path
+// and the operations it is bound to, and the closest of their names to `target`.
+std::string shownControls(const engine::Runtime& runtime, std::string_view target) {
+  std::vector<std::string> names;
+  std::string list;
+  eachObject(runtime, [&](const engine::Object& o) {
+    if (!o.button || !o.isVisible()) return false;
+    list += "\n  " + o.path();
+    names.push_back(o.path());
+    names.push_back(o.name());
+    for (const auto& binding : o.button->onClick) {
+      list +=
+          " -> " + binding.componentType + "." + binding.operation + argumentText(binding.argument);
+      names.push_back(binding.operation);
+    }
+    return false;
+  });
+  std::string out = didYouMean(target, names);
+  out += "\nthe scene on screen is " +
+         (runtime.activeSceneName().empty() ? std::string("none") : runtime.activeSceneName());
+  out +=
+      list.empty() ? std::string(", with no shown control") : ", with these shown controls:" + list;
+  return out;
 }
 
 }  // namespace
@@ -78,8 +110,25 @@ engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view t
   }
   if (!visible.empty()) return const_cast<engine::Object*>(visible.front());
   if (first) return const_cast<engine::Object*>(first);
+  // An object's own name, when one shown control has it.
+  std::vector<const engine::Object*> named;
+  if (!argument) {
+    eachObject(runtime, [&](const engine::Object& o) {
+      if (o.button && o.isVisible() && o.name() == target) named.push_back(&o);
+      return false;
+    });
+  }
+  if (named.size() == 1) return const_cast<engine::Object*>(named.front());
+  if (named.size() > 1) {
+    error = std::to_string(named.size()) + " shown controls are named \"" + std::string(target) +
+            "\"; give the path of one:";
+    for (const auto* o : named)
+      error += "\n  " + o->path();
+    return nullptr;
+  }
   error = "no control matches \"" + std::string(target) + "\"" +
-          (argument ? " with the argument \"" + *argument + "\"" : std::string());
+          (argument ? " with the argument \"" + *argument + "\"" : std::string()) +
+          shownControls(runtime, target);
   return nullptr;
 }
 

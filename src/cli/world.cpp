@@ -222,6 +222,9 @@ const std::filesystem::path& World::content() const {
 std::uint64_t World::seed() const {
   return impl_->options.seed;
 }
+const std::filesystem::path& World::dataFolder() const {
+  return impl_->deviceFolder;
+}
 
 void World::setNetwork(bool online) {
   impl_->online = online;

@@ -51,6 +51,8 @@ class World {
   const std::filesystem::path& content() const;
   // The seed of the app processes' random draws (each process of the world takes the next one).
   std::uint64_t seed() const;
+  // The device's data folder: the one given, or the temporary one made for this world.
+  const std::filesystem::path& dataFolder() const;
 
   // --- Settings of the simulated world; they take effect at once. ---
   void setNetwork(bool online);

@@ -79,10 +79,10 @@ TEST(Runner, CommandsThatCannotBeCarriedOutStopTheRunAtTheirLine) {
     const char* script;
     const char* error;
   } cases[] = {
-      {"wait 1\ntap Gdprok\n", "line 2: tap: the app is not running\n"},
-      {"back\n", "line 1: back: the app is not running\n"},
-      {"touch 10 10\n", "line 1: touch: the app is not running\n"},
-      {"start\nwait 1\nstart\n", "line 3: the app is already running\n"},
+      {"wait 1\ntap Gdprok\n", "script:2: tap: the app is not running\n"},
+      {"back\n", "script:1: back: the app is not running\n"},
+      {"touch 10 10\n", "script:1: touch: the app is not running\n"},
+      {"start\nwait 1\nstart\n", "script:3: the app is already running\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

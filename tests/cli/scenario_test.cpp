@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 struct Trace {
@@ -196,7 +198,7 @@ TEST(Scenario, DataFolderIsKeptBetweenRuns) {
   const Trace second = runScript(consent, "--data " + data);
   EXPECT_FALSE(second.has("scene GdprUpdated"));
   EXPECT_EQ(second.exitCode, 2);  // no consent screen to tap this time
-  EXPECT_THAT(second.err, testing::HasSubstr("line 3: tap: no control matches \"Gdprok\""));
+  EXPECT_THAT(second.err, testing::HasSubstr(":3: tap: no control matches \"Gdprok\""));
   std::filesystem::remove_all(data);
 }
 
@@ -326,8 +328,104 @@ TEST(Scenario, ATapReachesOnlyWhatAFingerCould) {
       "wait 6\ntap NextButton\n"    // the ad has closed
       "wait 1\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.starting("tap-ignored NextButton").size(), 2u) << run.out;
+  EXPECT_THAT(run.starting("tap"),
+              testing::ElementsAre("tap Gdprok",
+                                   "tap-ignored NextButton covered-by AdsManager/AdCanvas/Overlay",
+                                   "tap-ignored NextButton under-ad", "tap NextButton"));
   EXPECT_EQ(run.starting("scene RobloxGuide0").size(), 2u) << run.out;
+}
+
+TEST(Scenario, TheTraceIsTheSameOnEveryRunAndNamesItsFolders) {
+  const Trace first = scenario("mod-install");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(scenario("mod-install").out, first.out);
+  EXPECT_TRUE(first.has("plugin InstallMod \"<data>/files/SkyIsland.zip\"")) << first.out;
+  EXPECT_TRUE(first.has("http GET <content>/assets/SkyIsland.zip")) << first.out;
+  // A data folder of its own is named the same.
+  const std::string data = temporaryPath("data");
+  const Trace kept = scenario("mod-install", "--data " + data);
+  EXPECT_EQ(kept.out, first.out);
+  std::filesystem::remove_all(data);
+}
+
+TEST(Scenario, TheJsonTraceHoldsTheTextTracesLinesAsNamedFields) {
+  const std::string script = "ads rewarded fail 1\nstart\nwait 3\ntap Gdprok\nwait 1\n";
+  const Trace text = runScript(script);
+  const Trace json = runScript(script, "--json");
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  ASSERT_EQ(json.lines.size(), text.lines.size());
+  for (std::size_t i = 0; i < json.lines.size(); ++i) {
+    const auto line = nlohmann::json::parse(json.lines[i]);
+    const std::string& t = text.lines[i];
+    EXPECT_DOUBLE_EQ(std::stod(t.substr(0, t.find(' '))), line["t"].get<double>());
+    EXPECT_EQ(t.substr(t.find(' ') + 1, line["kind"].get<std::string>().size()), line["kind"]);
+  }
+  const auto find = [&](const std::string& kind) {
+    for (const auto& l : json.lines) {
+      const auto line = nlohmann::json::parse(l);
+      if (line["kind"] == kind) return line;
+    }
+    return nlohmann::json();
+  };
+  EXPECT_EQ(find("scene")["name"], "Loading");
+  EXPECT_EQ(find("http")["status"], "200");
+  EXPECT_EQ(find("pref")["key"], "color");
+  EXPECT_EQ(find("push")["call"], "beginInit");
+  EXPECT_EQ(find("ad-load-failed")["code"], "204");
+  EXPECT_EQ(find("tap")["target"], "Gdprok");
+
+  const Trace only = runScript(script, "--only scene,tap");
+  EXPECT_THAT(only.lines, testing::ElementsAre(testing::EndsWith(" scene Loading"),
+                                               testing::EndsWith(" scene GdprUpdated"),
+                                               testing::EndsWith(" tap Gdprok"),
+                                               testing::EndsWith(" scene RobloxGuide0")));
+  const Trace wrong = runScript(script, "--only scene,tapp");
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_THAT(wrong.err, testing::HasSubstr("\"tapp\"; did you mean \"tap\"?"));
+}
+
+TEST(Scenario, ExpectationsHoldOrStopTheRunWithTheLinesTheyLookedAt) {
+  struct Case {
+    std::string script;
+    int exitCode;
+    std::string message;
+  };
+  const std::string consent = "start\nwait 3\ntap Gdprok\nwait 1\n";
+  const Case cases[] = {
+      {consent + "expect scene \"RobloxGuide0\"\nexpect-not tap-ignored\n", 0, ""},
+      // Expectations that follow each other look at the same lines.
+      {consent + "expect pref GDPRKEYBEN=1\nexpect ad-show interstitial\n", 0, ""},
+      {consent + "expect scene NoInternet\n", 1,
+       ":5: expected scene \"NoInternet\" since the start; the scene lines since then:\n"
+       "  0.000 scene Loading\n  2.133 scene GdprUpdated\n  3.017 scene RobloxGuide0\n"},
+      // Each check looks at what came after the one before.
+      {"start\nwait 3\nexpect scene Loading\ntap Gdprok\nwait 1\nexpect scene GdprUpdated\n", 1,
+       ":6: expected scene \"GdprUpdated\" since line 3; the scene lines since then:\n"
+       "  3.017 scene RobloxGuide0\n"},
+      {consent + "expect scene Loading\nwait 0\nexpect ad-load\n", 1,
+       ":7: expected ad-load since line 5; the trace has no line since then\n"},
+      {consent + "expect-not ad-show\n", 1,
+       ":5: expected no ad-show since the start, but the trace has:\n"
+       "  3.517 ad-show interstitial"},
+      {"start\nwait 1\nexpect quit\n", 1,
+       ":3: expected quit since the start; no quit line at all, the trace since then:\n"
+       "  0.000 scene Loading\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Trace run = runScript(c.script);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_THAT(run.err, testing::HasSubstr(c.message));
+  }
+}
+
+TEST(Scenario, EveryScenarioHoldsItsExpectations) {
+  for (const auto& entry : std::filesystem::directory_iterator(source("scenarios"))) {
+    if (entry.path().extension() != ".txt") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const Trace run = companion("run " + entry.path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
 }
 
 TEST(Scenario, PreviewWithoutADisplayFailsClearly) {
@@ -340,7 +438,7 @@ TEST(Scenario, PreviewWithoutADisplayFailsClearly) {
 TEST(Scenario, ScriptErrorsStopWithExitCodeTwoAndTheLine) {
   const Trace run = runScript("start\nwait 1\nfly\n");
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_THAT(run.err, testing::HasSubstr("line 3: unknown command \"fly\""));
+  EXPECT_THAT(run.err, testing::HasSubstr(":3: unknown command \"fly\""));
   EXPECT_TRUE(run.out.empty());  // checked before anything runs
 }
 
@@ -420,7 +518,7 @@ TEST(Scenario, AWritePastTheFileSizeLimitFailsAndKeepsTheOldCopy) {
   std::filesystem::remove(script);
 }
 
-TEST(Scenario, TapsThatMeanNoSingleControlStopTheRunAtTheirLine) {
+TEST(Scenario, TapsThatMeanNoSingleControlStopTheRunAtTheirLineAndSayWhatIsShown) {
   // Through the tips to the final screen, with its rate-us dialog open.
   const std::string toRating =
       "start\nwait 5\ntap Gdprok\nwait 7\ntap NextButton\nwait 1\ntap NextButton\nwait 1\n"
@@ -432,17 +530,22 @@ TEST(Scenario, TapsThatMeanNoSingleControlStopTheRunAtTheirLine) {
   };
   const Case cases[] = {
       {"tap ClickToRate",
-       "line 17: tap: 5 controls are bound to ClickToRate with different arguments; give the "
+       ":17: tap: 5 controls are bound to ClickToRate with different arguments; give the "
        "argument"},
       {"tap ClickToRate 9",
-       "line 17: tap: no control matches \"ClickToRate\" with the argument "
+       ":17: tap: no control matches \"ClickToRate\" with the argument "
        "\"9\""},
-      {"tap Nowhere", "line 17: tap: no control matches \"Nowhere\""},
+      {"tap Nowhere", ":17: tap: no control matches \"Nowhere\""},
+      {"tap ShareMee",
+       ":17: tap: no control matches \"ShareMee\"; did you mean \"ShareMe\"?\n"
+       "the scene on screen is RobloxFinal, with these shown controls:\n"
+       "  Canvas/SafePanel/Play -> RobloxFinal.Play\n"},
+      {"tap Star5", ""},  // an object's own name, on the one shown control that has it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lastLine);
     const Trace run = runScript(toRating + c.lastLine + "\n");
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, c.message.empty() ? 0 : 2) << run.err;
     EXPECT_THAT(run.err, testing::HasSubstr(c.message));
   }
 }

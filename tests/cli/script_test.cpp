@@ -85,11 +85,17 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
       {"focus maybe", "usage: focus lost|gained"},
       {"time-service \"open", "a text in quotes is not closed"},
       {"\"start\"", "a command starts with a word"},
+      {"strat", "unknown command \"strat\"; did you mean \"start\"?"},
+      {"expect", "usage: expect KIND [\"TEXT\"]"},
+      {"expect \"scene\"", "usage: expect KIND [\"TEXT\"]"},
+      {"expect scene a b", "usage: expect KIND [\"TEXT\"]"},
+      {"expect-not scnee", "no trace line is of the kind \"scnee\"; did you mean \"scene\"?"},
+      {"expect add-load", "no trace line is of the kind \"add-load\"; did you mean \"ad-load\"?"},
   };
   for (const auto& c : cases) {
-    const auto script = cli::parseScript(std::string("start\n") + c.line + "\n");
+    const auto script = cli::parseScript(std::string("start\n") + c.line + "\n", "road.txt");
     ASSERT_FALSE(script) << c.line;
-    EXPECT_THAT(script.error(), testing::ElementsAre(std::string("line 2: ") + c.message))
+    EXPECT_THAT(script.error(), testing::ElementsAre(std::string("road.txt:2: ") + c.message))
         << c.line;
   }
 }
@@ -118,10 +124,11 @@ TEST(Script, SettingsTakeTheirOptionalParts) {
 }
 
 TEST(Script, EveryBadLineIsReportedNotOnlyTheFirst) {
-  const auto script = cli::parseScript("start\nfly\nwait 1\nwait\n");
+  const auto script = cli::parseScript("start\nfly\nwait 1\nwait\n", "road.txt");
   ASSERT_FALSE(script);
-  EXPECT_THAT(script.error(), testing::ElementsAre("line 2: unknown command \"fly\"",
-                                                   "line 4: usage: wait SECONDS (0 to 1000000)"));
+  EXPECT_THAT(script.error(),
+              testing::ElementsAre("road.txt:2: unknown command \"fly\"",
+                                   "road.txt:4: usage: wait SECONDS (0 to 1000000)"));
 }
 
 }  // namespace

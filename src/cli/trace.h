@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/journal.h"
+
+namespace cli {
+
+enum class TraceFormat {
+  Text,  // "12.017 scene RobloxGuide0"
+  Json,  // {"t":12.017,"kind":"scene","name":"RobloxGuide0"}
+};
+
+struct TraceOptions {
+  TraceFormat format = TraceFormat::Text;
+  // The kinds written; every kind when empty.
+  std::set<std::string, std::less<>> only;
+};
+
+// One line of the trace: a journal entry as the trace shows it.
+struct TraceLine {
+  double time = 0.0;
+  std::string kind;
+  std::string detail;
+};
+
+// The trace of a run: each journal entry, its folders written by name (the device's data folder
+// as <data>, the app's content as <content>) so that two runs of one script trace the same
+// bytes, in text or as JSON, and only the kinds asked for. Every line is kept, written or not,
+// for the script's expectations to look at.
+class Trace {
+ public:
+  Trace(std::ostream& out, TraceOptions options);
+
+  // A folder that the trace names instead of writing it out, e.g. {"/tmp/device-1", "<data>"}.
+  void nameFolder(const std::filesystem::path& folder, std::string name);
+
+  void write(const host::JournalEntry& entry);
+  const std::vector<TraceLine>& lines() const { return lines_; }
+  void flush() { out_.flush(); }
+
+  static std::string text(const TraceLine& line);
+  static std::string json(const TraceLine& line);
+
+ private:
+  std::string named(std::string detail) const;
+
+  std::ostream& out_;
+  TraceOptions options_;
+  // Longest folder first, so that a folder inside another is named as itself.
+  std::vector<std::pair<std::string, std::string>> folders_;
+  std::vector<TraceLine> lines_;
+};
+
+}  // namespace cli
