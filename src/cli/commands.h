@@ -30,6 +30,9 @@ struct PreviewOptions {
   std::string content;
   double seconds = 0;  // 0: until the window is closed
   std::optional<std::uint64_t> seed;
+  // Where the R key writes a recording and the S key saves screenshots; empty for the defaults.
+  std::string record;
+  std::string shots;
 };
 
 // The default content folder: the one installed beside the source tree.

@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--content", preview.content, "the app's content folder");
   previewCommand->add_option("--seconds", preview.seconds, "close after this many seconds");
   previewCommand->add_option("--seed", preview.seed, "replay the random draws with this seed");
+  previewCommand->add_option("--record", preview.record,
+                             "where the R key writes its recording (default: recording.txt)");
+  previewCommand->add_option("--shots", preview.shots,
+                             "where the S key saves screenshots (default: the current folder)");
 
   cli::MonkeyOptions monkey;
   auto* monkeyCommand = app.add_subcommand(

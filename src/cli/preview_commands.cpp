@@ -15,6 +15,7 @@
 #include "host/sim_ad_sdk.h"
 
 #if COMPANION_HAS_PREVIEW
+#include "cli/preview_session.h"
 #include "preview/screenshotter.h"
 #include "preview/shot_writer.h"
 #include "preview/window.h"
@@ -34,29 +35,6 @@ std::string shotFileName(int number, const std::string& name) {
   std::snprintf(prefix, sizeof prefix, "%03d-", number);
   return prefix + safe + ".png";
 }
-
-class WorldTarget : public preview::PreviewTarget {
- public:
-  WorldTarget(World& world, double seconds) : world_(world), feed_(world), limit_(seconds) {}
-
-  engine::Runtime& runtime() override { return *world_.runtime(); }
-  host::SimulatedScreen& screen() override { return world_.device().screen(); }
-  void frame(double seconds) override {
-    elapsed_ += seconds;
-    world_.frame(seconds);
-  }
-  const preview::Extras& extras() override { return feed_.current(); }
-  void back() override { pressBack(world_); }
-  void tapAdClose() override { world_.ads().closeDisplayed(); }
-  void tapAd() override { world_.ads().clickDisplayed(); }
-  bool finished() override { return !world_.running() || (limit_ > 0 && elapsed_ >= limit_); }
-
- private:
-  World& world_;
-  ExtrasFeed feed_;
-  double limit_;
-  double elapsed_ = 0;
-};
 
 }  // namespace
 
@@ -102,6 +80,10 @@ int previewCommand(const PreviewOptions& options) {
   o.content = options.content.empty() ? defaultContentFolder() : absoluteFolder(options.content);
   o.data = absoluteFolder(options.data);
   o.seed = seedOrFresh(options.seed);
+  PreviewSessionOptions session;
+  session.seconds = options.seconds;
+  if (!options.record.empty()) session.recording = options.record;
+  if (!options.shots.empty()) session.shots = options.shots;
   try {
     World world(o);
     if (!options.script.empty()) {
@@ -119,7 +101,9 @@ int previewCommand(const PreviewOptions& options) {
       // Only the world's settings are taken from the script; the user does the rest.
       Script settings;
       for (const auto& c : script->commands) {
-        if (isSetting(c.verb)) settings.commands.push_back(c);
+        if (!isSetting(c.verb)) continue;
+        settings.commands.push_back(c);
+        session.settings.push_back(scriptLine(c));
       }
       std::ostringstream ignored;
       Runner(world, ignored, std::cerr).applySettings(settings);
@@ -138,9 +122,10 @@ int previewCommand(const PreviewOptions& options) {
     window.contentDir = o.content;
     window.screenWidth = world.device().screen().width();
     window.screenHeight = world.device().screen().height();
-    WorldTarget target(world, options.seconds);
+    PreviewSession target(world, session);
     const int code = preview::runWindow(target, window);
     world.stop();  // while the trace is still written: a failed save on its way is in it
+    target.finishShots();
     return code;
   } catch (const std::exception& e) {
     std::cerr << "companion: " << e.what() << "\n";

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/back_key.h"
+#include "cli/input_trace.h"
 #include "cli/typical_road.h"
 #include "cli/ui_query.h"
 #include "host/desktop_device.h"
@@ -221,29 +222,6 @@ void recordSeed(World& world) {
   world.journal().record("seed", std::to_string(world.seed()));
 }
 
-namespace {
-
-// Why a finger aimed at a control pressed nothing, as the trace says it.
-std::string ignoredBecause(const host::Touch& touch) {
-  switch (touch.result) {
-    case host::TouchResult::Tapped:
-      break;
-    case host::TouchResult::UnderAd:
-      return "under-ad";
-    case host::TouchResult::Covered:
-      return "covered-by " + (touch.by ? touch.by->path() : std::string("?"));
-    case host::TouchResult::Hidden:
-      return "hidden";
-    case host::TouchResult::NotInteractable:
-      return "not-interactable";
-    case host::TouchResult::Missed:
-      return "missed";
-  }
-  return {};
-}
-
-}  // namespace
-
 bool Runner::tap(const Command& c, engine::Runtime& runtime) {
   const auto& a = c.args;
   const std::string* argument = a.size() > 1 ? &a[1] : nullptr;
@@ -254,12 +232,7 @@ bool Runner::tap(const Command& c, engine::Runtime& runtime) {
   host::SimulatedScreen& screen = world_.device().screen();
   const host::ScreenRect rect = host::screenRectOf(*button, screen.width(), screen.height());
   const host::Touch touch = screen.touch(rect.x + rect.width / 2, rect.y + rect.height / 2, button);
-  const std::string target = a[0] + (argument ? " " + *argument : std::string());
-  if (touch.tapped()) {
-    world_.journal().record("tap", target);
-  } else {
-    world_.journal().record("tap-ignored", a[0] + " " + ignoredBecause(touch));
-  }
+  traceTap(world_.journal(), a[0], argument, touch);
   return true;
 }
 

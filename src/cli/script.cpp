@@ -284,4 +284,27 @@ engine::Expected<Script, engine::Errors> parseScript(std::string_view text, std:
   return script;
 }
 
+std::string scriptWord(std::string_view text, bool quoted) {
+  const bool plain =
+      !quoted && !text.empty() && text.find_first_of(" \t\r\n\"#\\") == std::string_view::npos;
+  if (plain) return std::string(text);
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string scriptLine(const Command& command) {
+  std::string line(verbName(command.verb));
+  for (std::size_t i = 0; i < command.args.size(); ++i)
+    line += " " + scriptWord(command.args[i], i < command.quoted.size() && command.quoted[i]);
+  return line;
+}
+
 }  // namespace cli

@@ -78,4 +78,9 @@ struct Script {
 engine::Expected<Script, engine::Errors> parseScript(std::string_view text,
                                                      std::string file = "script");
 
+// A command as a line of a script, which parseScript reads back as the same command.
+std::string scriptLine(const Command& command);
+// A word of a script line: `text` as it is, or in quotes when it needs them (or was quoted).
+std::string scriptWord(std::string_view text, bool quoted = false);
+
 }  // namespace cli

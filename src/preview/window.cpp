@@ -74,17 +74,22 @@ class PreviewWindow {
       SDL_Event event;
       while (SDL_PollEvent(&event))
         handle(event);
-      if (closed_) break;
+      // An input may have finished the target (the end of a recording): no frame after it.
+      if (closed_ || target_.finished()) break;
 
+      const int fps = target_.runtime().frameRate();
       const Clock::time_point now = Clock::now();
       const double seconds = std::chrono::duration<double>(now - last).count();
       last = now;
-      target_.frame(std::min(seconds, kLongestFrame));
+      if (!paused_) {
+        target_.frame(std::min(seconds, kLongestFrame));
+      } else if (std::exchange(step_, false)) {
+        target_.frame(1.0 / (fps > 0 ? fps : 60));
+      }
       extras_ = &target_.extras();
       draw();
       followScene();
 
-      const int fps = target_.runtime().frameRate();
       const auto period = std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
       next += period;
@@ -104,20 +109,40 @@ class PreviewWindow {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) target_.runtime().setFocus(true);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) target_.runtime().setFocus(false);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) target_.setFocus(true);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) target_.setFocus(false);
         break;
       case SDL_KEYDOWN:
-        if (event.key.repeat == 0 &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-          target_.back();
-        }
+        if (event.key.repeat == 0) key(event.key.keysym.sym);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) press(event.button.x, event.button.y);
         break;
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) release(event.button.x, event.button.y);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void key(SDL_Keycode key) {
+    switch (key) {
+      case SDLK_ESCAPE:
+      case SDLK_AC_BACK:
+        target_.back();
+        break;
+      case SDLK_p:
+        paused_ = !paused_;
+        break;
+      case SDLK_n:
+        step_ = paused_;
+        break;
+      case SDLK_r:
+        target_.toggleRecording();
+        break;
+      case SDLK_s:
+        target_.saveShot();
         break;
       default:
         break;
@@ -150,7 +175,7 @@ class PreviewWindow {
       if (adPress == AdPress::Body && !up.onAdClose) target_.tapAd();
       return;
     }
-    if (pressed) target_.screen().touch(x, y, pressed.get());
+    if (pressed) target_.touch(x, y, pressed.get());
   }
 
   void draw() {
@@ -164,12 +189,23 @@ class PreviewWindow {
     SDL_RenderPresent(renderer_.get());
   }
 
-  // The title names the scene on screen.
+  // The title names the scene on screen, the state of the app and of a recording, and the keys.
   void followScene() {
     const std::string& scene = target_.runtime().activeSceneName();
-    if (scene == shownScene_) return;
+    const bool recording = target_.recording();
+    if (titled_ && scene == shownScene_ && paused_ == shownPaused_ &&
+        recording == shownRecording_) {
+      return;
+    }
+    titled_ = true;
     shownScene_ = scene;
-    const std::string title = scene.empty() ? options_.title : options_.title + " - " + scene;
+    shownPaused_ = paused_;
+    shownRecording_ = recording;
+    std::string title = options_.title;
+    if (!scene.empty()) title += " - " + scene;
+    if (paused_) title += " - paused";
+    if (recording) title += " - recording";
+    title += "   [R record  P pause  N next frame  S screenshot  Esc back]";
     SDL_SetWindowTitle(window_.get(), title.c_str());
   }
 
@@ -183,6 +219,11 @@ class PreviewWindow {
   std::weak_ptr<engine::Object> pressedButton_;
   AdPress adPress_ = AdPress::None;
   std::string shownScene_;
+  bool titled_ = false;
+  bool shownPaused_ = false;
+  bool shownRecording_ = false;
+  bool paused_ = false;
+  bool step_ = false;
   bool closed_ = false;
 };
 

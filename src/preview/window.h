@@ -31,6 +31,19 @@ class PreviewTarget {
   virtual void tapAd() {}
   // True once the window should close on its own, e.g. when the app has quit.
   virtual bool finished() { return runtime().quitRequested(); }
+
+  // The user's inputs. They reach the app through the screen; a host may note them as well.
+  // A finger lifted at (x, y) on `aim`, the button it was pressed on.
+  virtual host::Touch touch(float x, float y, const engine::Object* aim) {
+    return screen().touch(x, y, aim);
+  }
+  virtual void setFocus(bool focused) { runtime().setFocus(focused); }
+
+  // The window's keys for the host's tools: R starts and stops a recording of the session,
+  // S saves a screenshot. A host without them ignores the keys.
+  virtual void toggleRecording() {}
+  virtual bool recording() const { return false; }
+  virtual void saveShot() {}
 };
 
 struct WindowOptions {
@@ -61,10 +74,12 @@ WindowGeometry windowGeometry(const WindowOptions& options);
 // Opens a phone-shaped window and runs the target in real time at its frame rate (60 by
 // default) until the window is closed or the target is finished. A click is a finger on the
 // target's screen, which counts when it is pressed and released on the same thing; Escape is the
-// back key, the window's focus is the app's focus. A click that the screen gives to a displayed
-// ad goes to the target's ad controls (the ad or its close control); the back key never reaches
-// the app while an ad is shown. Returns 0 when it ended normally, 1 with a message on standard
-// error when the window cannot be made.
+// back key, the window's focus is the app's focus. P pauses and resumes the app, N then moves it
+// on by one frame; R and S are the target's recording and screenshot. The title names the scene
+// and the keys. A click that the screen gives to a displayed ad goes to the target's ad controls
+// (the ad or its close control); the back key never reaches the app while an ad is shown.
+// Returns 0 when it ended normally, 1 with a message on standard error when the window cannot be
+// made.
 int runWindow(PreviewTarget& target, const WindowOptions& options);
 
 }  // namespace preview

@@ -131,4 +131,19 @@ TEST(Script, EveryBadLineIsReportedNotOnlyTheFirst) {
                                    "road.txt:4: usage: wait SECONDS (0 to 1000000)"));
 }
 
+TEST(Script, ACommandWrittenAsALineReadsBackAsItself) {
+  for (const char* line :
+       {"tap \"Canvas/Main Button\"", "time-service \"say \\\"hi\\\"\\n#1\"",
+        "tap InstallWorld SkyIsland.zip", "expect ui \"shown=yes\"", "wait 0.016666667"}) {
+    SCOPED_TRACE(line);
+    const auto first = cli::parseScript(line);
+    ASSERT_TRUE(first) << first.error()[0];
+    const std::string written = cli::scriptLine(first->commands.at(0));
+    const auto second = cli::parseScript(written);
+    ASSERT_TRUE(second) << written;
+    EXPECT_EQ(second->commands.at(0).args, first->commands.at(0).args) << written;
+    EXPECT_EQ(second->commands.at(0).verb, first->commands.at(0).verb);
+  }
+}
+
 }  // namespace
