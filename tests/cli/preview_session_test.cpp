@@ -144,7 +144,8 @@ TEST(PreviewSession, ARecordingReplaysToTheSameTrace) {
     cli::Trace trace(previewTrace, {});
     trace.nameFolder(world.dataFolder(), "<data>");
     trace.nameFolder(world.content(), "<content>");
-    world.journal().addListener([&trace](const host::JournalEntry& e) { trace.write(e); });
+    const engine::Connection traced =
+        world.journal().addListener([&trace](const host::JournalEntry& e) { trace.write(e); });
     cli::Runner(world, std::cout, std::cerr).applySettings(*cli::parseScript("probe fail\n"));
     ASSERT_TRUE(world.start());
     preview::WindowOptions window;
