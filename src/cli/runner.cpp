@@ -202,10 +202,9 @@ bool Runner::execute(const Command& c, bool) {
                                      static_cast<float>(seconds(a[1])));
       break;
     case Verb::Inspect: {
-      std::string error;
-      engine::Object* o = findInspectTarget(*runtime, a[0], error);
-      if (!o) return fail(c, "inspect: " + error);
-      world_.journal().record("ui", a[0] + " " + describeElement(*o));
+      const auto shown = cli::inspect(*runtime, a[0]);
+      if (!shown) return fail(c, "inspect: " + shown.error().message);
+      world_.journal().record("ui", a[0] + " " + *shown);
       break;
     }
     case Verb::Shot:

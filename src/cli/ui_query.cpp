@@ -132,38 +132,96 @@ engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view t
   return nullptr;
 }
 
-engine::Object* findInspectTarget(const engine::Runtime& runtime, std::string_view target,
-                                  std::string& error) {
-  if (engine::Object* o = runtime.find(target)) return o;
+namespace {
+
+std::string number(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+std::string pathOf(const engine::Object* o) {
+  return o ? host::Journal::quote(o->path()) : std::string("none");
+}
+
+// A field's value as the trace writes it: texts quoted, lists in brackets, references by path.
+std::string valueText(const engine::FieldValue& value) {
+  struct Text {
+    std::string operator()(const std::string& s) const { return host::Journal::quote(s); }
+    std::string operator()(long long i) const { return std::to_string(i); }
+    std::string operator()(double d) const { return number(d); }
+    std::string operator()(bool b) const { return b ? "true" : "false"; }
+    std::string operator()(const engine::Color& c) const {
+      return host::Journal::quote(engine::toHtmlRgba(c));
+    }
+    std::string operator()(const engine::Vec2& p) const {
+      return "[" + number(p.x) + "," + number(p.y) + "]";
+    }
+    std::string operator()(const std::vector<std::string>& list) const {
+      std::string out;
+      for (const auto& s : list)
+        out += (out.empty() ? "" : ",") + host::Journal::quote(s);
+      return "[" + out + "]";
+    }
+    std::string operator()(engine::Object* o) const { return pathOf(o); }
+    std::string operator()(const std::vector<engine::Object*>& list) const {
+      std::string out;
+      for (const auto* o : list)
+        out += (out.empty() ? "" : ",") + pathOf(o);
+      return "[" + out + "]";
+    }
+    std::string operator()(const std::vector<engine::ButtonBinding>& list) const {
+      std::string out;
+      for (const auto& b : list) {
+        out += (out.empty() ? "" : ",") +
+               host::Journal::quote(b.objectPath + " " + b.componentType + "." + b.operation +
+                                    argumentText(b.argument));
+      }
+      return "[" + out + "]";
+    }
+  };
+  return std::visit(Text{}, value);
+}
+
+}  // namespace
+
+engine::Expected<std::string> inspect(const engine::Runtime& runtime, std::string_view target) {
+  using Failure = engine::Unexpected<engine::Error>;
+  if (engine::Object* o = runtime.find(target)) return describeElement(*o);
   const auto dot = target.find('.');
   if (dot == std::string_view::npos) {
-    error = "no object \"" + std::string(target) + "\"";
-    return nullptr;
+    return Failure{engine::Error{"no object \"" + std::string(target) + "\""}};
   }
   const std::string typeName(target.substr(0, dot));
   const std::string fieldName(target.substr(dot + 1));
   const engine::ComponentType* type = runtime.registry().find(typeName);
   if (!type) {
-    error = "no object \"" + std::string(target) + "\" and no component type \"" + typeName + "\"";
-    return nullptr;
+    return Failure{engine::Error{"no object \"" + std::string(target) +
+                                 "\" and no component type \"" + typeName + "\""}};
+  }
+  if (type->isElement()) {
+    return Failure{engine::Error{typeName + " is a UI element: inspect the path of an object "
+                                            "that carries one"}};
   }
   const engine::FieldDescription* field = type->field(fieldName);
-  if (type->isElement() || !field || field->kind != engine::FieldKind::Reference) {
-    error = typeName + " has no reference field \"" + fieldName + "\"";
-    return nullptr;
+  if (!field) {
+    std::vector<std::string> names;
+    for (const auto& f : type->fields())
+      names.push_back(f.name);
+    return Failure{engine::Error{typeName + " has no field \"" + fieldName + "\"" +
+                                 didYouMean(fieldName, names)}};
   }
   const engine::Component* component = nullptr;
   eachObject(runtime, [&](const engine::Object& o) {
     component = o.component(typeName);
     return component != nullptr;
   });
-  if (!component) {
-    error = "no " + typeName + " is loaded";
-    return nullptr;
+  if (!component) return Failure{engine::Error{"no " + typeName + " is loaded"}};
+  // A reference shows what it refers to, as inspecting that object's path does.
+  if (field->kind == engine::FieldKind::Reference) {
+    if (engine::Object* o = type->target(*component, *field)) return describeElement(*o);
   }
-  engine::Object* o = type->target(*component, *field);
-  if (!o) error = typeName + "." + fieldName + " is unset";
-  return o;
+  return "value=" + valueText(type->value(*component, *field));
 }
 
 std::string describeElement(const engine::Object& o) {

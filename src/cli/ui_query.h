@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/expected.h"
 #include "engine/runtime.h"
 
 namespace cli {
@@ -16,11 +17,12 @@ namespace cli {
 engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view target,
                               const std::string* argument, std::string& error);
 
-// The element that `inspect TARGET` means: an object path, or "Type.field" for the object that a
-// reference field of the first loaded component of that type refers to. nullptr when none; the
-// reason is in `error`.
-engine::Object* findInspectTarget(const engine::Runtime& runtime, std::string_view target,
-                                  std::string& error);
+// What `inspect TARGET` shows, the details of its `ui` trace line: for an object path, the pairs
+// that apply to the object's elements (see describeElement); for "Type.field", the field of the
+// first loaded component of that type: what a reference refers to, as its path would show it,
+// or "value=VALUE" for any other field (an unset reference: value=none). The reason when there
+// is no such object, type, field or component.
+engine::Expected<std::string> inspect(const engine::Runtime& runtime, std::string_view target);
 
 // The details of a `ui` trace line: the pairs that apply to the object's elements.
 std::string describeElement(const engine::Object& object);

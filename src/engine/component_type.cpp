@@ -70,6 +70,12 @@ Object* ComponentType::target(const Component& component, const FieldDescription
   return field.target_(component_(const_cast<Component&>(component)));
 }
 
+FieldValue ComponentType::value(const Component& component, const FieldDescription& field) const {
+  ENGINE_CHECK(component_ && &component.type() == this && field.get_,
+               "the value of a field of a component of its type");
+  return field.get_(component_(const_cast<Component&>(component)));
+}
+
 ComponentRegistry::ComponentRegistry() {
   addElement<Camera>("camera");
   addElement<Image>("image");

@@ -68,6 +68,7 @@ struct FieldDescription {
   // Both take the described instance, reached through its ComponentType.
   std::function<Expected<void>(void* instance, const FieldValue& value)> set_;
   std::function<Object*(const void* instance)> target_;  // Reference only
+  std::function<FieldValue(const void* instance)> get_;
 };
 
 enum class ArgumentKind { None, Integer, Text };
@@ -122,6 +123,9 @@ class ComponentType {
   Expected<void> set(Object& object, const FieldDescription& field, const FieldValue& value) const;
   // The object that a Reference field of the component refers to now; nullptr when unset.
   Object* target(const Component& component, const FieldDescription& field) const;
+  // The value a field of the component holds now, references as the objects they refer to
+  // (nullptr when unset).
+  FieldValue value(const Component& component, const FieldDescription& field) const;
 
  private:
   template <class T>
@@ -143,6 +147,73 @@ class ComponentType {
   std::vector<OperationDescription> operations_;
 };
 
+namespace detail {
+
+// A field's value in the form scene data gives it, for reading it back.
+inline FieldValue fieldValueOf(const std::string& v) {
+  return v;
+}
+inline FieldValue fieldValueOf(int v) {
+  return static_cast<long long>(v);
+}
+inline FieldValue fieldValueOf(float v) {
+  return static_cast<double>(v);
+}
+inline FieldValue fieldValueOf(bool v) {
+  return v;
+}
+inline FieldValue fieldValueOf(const Color& v) {
+  return v;
+}
+inline FieldValue fieldValueOf(const Vec2& v) {
+  return v;
+}
+inline FieldValue fieldValueOf(const SceneName& v) {
+  return v.name;
+}
+inline FieldValue fieldValueOf(const Picture& v) {
+  return v.name;
+}
+inline FieldValue fieldValueOf(const std::vector<std::string>& v) {
+  return v;
+}
+inline FieldValue fieldValueOf(const std::vector<Picture>& v) {
+  std::vector<std::string> names;
+  for (const auto& p : v)
+    names.push_back(p.name);
+  return names;
+}
+inline FieldValue fieldValueOf(const std::vector<ButtonBinding>& v) {
+  return v;
+}
+inline FieldValue fieldValueOf(const ObjectRef& v) {
+  return v.get();
+}
+inline FieldValue fieldValueOf(const std::vector<ObjectRef>& v) {
+  std::vector<Object*> objects;
+  for (const auto& r : v)
+    objects.push_back(r.get());
+  return objects;
+}
+template <class E>
+FieldValue fieldValueOf(const UiRef<E>& v) {
+  return v.object();
+}
+template <class E>
+FieldValue fieldValueOf(const std::vector<UiRef<E>>& v) {
+  std::vector<Object*> objects;
+  for (const auto& r : v)
+    objects.push_back(r.object());
+  return objects;
+}
+template <class U>
+FieldValue fieldValueOf(const ComponentRef<U>& v) {
+  U* target = v.get();
+  return target ? &target->object() : nullptr;
+}
+
+}  // namespace detail
+
 // Describes type T once, in T::describe(TypeBuilder<T>&): each field by its name and member
 // (`required` for one the app needs set), and each operation by its name and member function.
 template <class T>
@@ -151,61 +222,61 @@ class TypeBuilder {
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
   TypeBuilder& field(std::string name, std::string T::*m) {
-    return add(std::move(name), FieldKind::Text, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::Text, m, [m](T& c, const FieldValue& v) {
       c.*m = std::get<std::string>(v);
       return Expected<void>();
     });
   }
   TypeBuilder& field(std::string name, int T::*m) {
-    return add(std::move(name), FieldKind::Integer, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::Integer, m, [m](T& c, const FieldValue& v) {
       c.*m = static_cast<int>(std::get<long long>(v));
       return Expected<void>();
     });
   }
   TypeBuilder& field(std::string name, float T::*m) {
-    return add(std::move(name), FieldKind::Float, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::Float, m, [m](T& c, const FieldValue& v) {
       c.*m = static_cast<float>(std::get<double>(v));
       return Expected<void>();
     });
   }
   TypeBuilder& field(std::string name, bool T::*m) {
-    return add(std::move(name), FieldKind::Bool, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::Bool, m, [m](T& c, const FieldValue& v) {
       c.*m = std::get<bool>(v);
       return Expected<void>();
     });
   }
   TypeBuilder& field(std::string name, Color T::*m) {
-    return add(std::move(name), FieldKind::Color, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::Color, m, [m](T& c, const FieldValue& v) {
       c.*m = std::get<Color>(v);
       return Expected<void>();
     });
   }
   TypeBuilder& field(std::string name, Vec2 T::*m) {
-    return add(std::move(name), FieldKind::Point, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::Point, m, [m](T& c, const FieldValue& v) {
       c.*m = std::get<Vec2>(v);
       return Expected<void>();
     });
   }
   TypeBuilder& field(std::string name, SceneName T::*m) {
-    return add(std::move(name), FieldKind::SceneName, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::SceneName, m, [m](T& c, const FieldValue& v) {
       c.*m = SceneName{std::get<std::string>(v)};
       return Expected<void>();
     });
   }
   TypeBuilder& field(std::string name, Picture T::*m) {
-    return add(std::move(name), FieldKind::Picture, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::Picture, m, [m](T& c, const FieldValue& v) {
       c.*m = Picture{std::get<std::string>(v)};
       return Expected<void>();
     });
   }
   TypeBuilder& field(std::string name, std::vector<std::string> T::*m) {
-    return add(std::move(name), FieldKind::TextList, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::TextList, m, [m](T& c, const FieldValue& v) {
       c.*m = std::get<std::vector<std::string>>(v);
       return Expected<void>();
     });
   }
   TypeBuilder& field(std::string name, std::vector<Picture> T::*m) {
-    return add(std::move(name), FieldKind::PictureList, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::PictureList, m, [m](T& c, const FieldValue& v) {
       (c.*m).clear();
       for (const auto& s : std::get<std::vector<std::string>>(v))
         (c.*m).push_back(Picture{s});
@@ -213,7 +284,7 @@ class TypeBuilder {
     });
   }
   TypeBuilder& field(std::string name, std::vector<ButtonBinding> T::*m) {
-    return add(std::move(name), FieldKind::Listeners, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::Listeners, m, [m](T& c, const FieldValue& v) {
       c.*m = std::get<std::vector<ButtonBinding>>(v);
       return Expected<void>();
     });
@@ -223,7 +294,7 @@ class TypeBuilder {
   TypeBuilder& choice(std::string name, E T::*m,
                       std::initializer_list<std::pair<const char*, E>> values) {
     std::vector<std::pair<std::string, E>> named(values.begin(), values.end());
-    add(std::move(name), FieldKind::Choice, [m, named](T& c, const FieldValue& v) {
+    add(std::move(name), FieldKind::Choice, m, [m, named](T& c, const FieldValue& v) {
       for (const auto& [text, value] : named) {
         if (text == std::get<std::string>(v)) {
           c.*m = value;
@@ -234,18 +305,24 @@ class TypeBuilder {
     });
     for (const auto& entry : named)
       type_.fields_.back().choices.push_back(entry.first);
+    type_.fields_.back().get_ = [m, named](const void* instance) -> FieldValue {
+      for (const auto& [text, value] : named) {
+        if (static_cast<const T*>(instance)->*m == value) return text;
+      }
+      return std::string();
+    };
     return *this;
   }
 
   TypeBuilder& field(std::string name, ObjectRef T::*m) {
-    add(std::move(name), FieldKind::Reference, [m](T& c, const FieldValue& v) {
+    add(std::move(name), FieldKind::Reference, m, [m](T& c, const FieldValue& v) {
       c.*m = ObjectRef(std::get<Object*>(v));
       return Expected<void>();
     });
     return targetIs([m](const T& c) { return (c.*m).get(); });
   }
   TypeBuilder& field(std::string name, std::vector<ObjectRef> T::*m) {
-    return add(std::move(name), FieldKind::ReferenceList, [m](T& c, const FieldValue& v) {
+    return add(std::move(name), FieldKind::ReferenceList, m, [m](T& c, const FieldValue& v) {
       (c.*m).clear();
       for (Object* o : std::get<std::vector<Object*>>(v))
         (c.*m).emplace_back(o);
@@ -254,7 +331,7 @@ class TypeBuilder {
   }
   template <class E>
   TypeBuilder& field(std::string name, UiRef<E> T::*m) {
-    add(std::move(name), FieldKind::Reference, [m](T& c, const FieldValue& v) -> Expected<void> {
+    add(std::move(name), FieldKind::Reference, m, [m](T& c, const FieldValue& v) -> Expected<void> {
       Object* o = std::get<Object*>(v);
       TRY(carries<E>(o));
       c.*m = UiRef<E>(o);
@@ -265,7 +342,7 @@ class TypeBuilder {
   }
   template <class E>
   TypeBuilder& field(std::string name, std::vector<UiRef<E>> T::*m) {
-    add(std::move(name), FieldKind::ReferenceList,
+    add(std::move(name), FieldKind::ReferenceList, m,
         [m](T& c, const FieldValue& v) -> Expected<void> {
           std::vector<UiRef<E>> refs;
           for (Object* o : std::get<std::vector<Object*>>(v)) {
@@ -280,7 +357,7 @@ class TypeBuilder {
   }
   template <class U>
   TypeBuilder& field(std::string name, ComponentRef<U> T::*m) {
-    add(std::move(name), FieldKind::Reference, [m](T& c, const FieldValue& v) {
+    add(std::move(name), FieldKind::Reference, m, [m](T& c, const FieldValue& v) {
       Object* o = std::get<Object*>(v);
       U* target = nullptr;
       if (o) {
@@ -346,14 +423,19 @@ class TypeBuilder {
     return {};
   }
 
-  template <class F>
-  TypeBuilder& add(std::string name, FieldKind kind, F setter) {
+  template <class M, class F>
+  TypeBuilder& add(std::string name, FieldKind kind, M T::*m, F setter) {
     FieldDescription field;
     field.name = std::move(name);
     field.kind = kind;
     field.set_ = [setter](void* instance, const FieldValue& v) {
       return setter(*static_cast<T*>(instance), v);
     };
+    if constexpr (!std::is_enum_v<M>) {
+      field.get_ = [m](const void* instance) {
+        return detail::fieldValueOf(static_cast<const T*>(instance)->*m);
+      };
+    }
     type_.fields_.push_back(std::move(field));
     return *this;
   }

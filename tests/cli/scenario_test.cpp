@@ -419,6 +419,28 @@ TEST(Scenario, ExpectationsHoldOrStopTheRunWithTheLinesTheyLookedAt) {
   }
 }
 
+TEST(Scenario, InspectShowsAnyFieldOfAComponent) {
+  const Trace run = runScript(
+      "start\nwait 3\ntap Gdprok\nwait 1\n"
+      "inspect AllAds.Ads_initialization_done\n"
+      "inspect RobloxGuideContoller.GuideImages\n"
+      "inspect RobloxGuideContoller.Final_scene_name\n"
+      "inspect RobloxGuideContoller.tip\n"
+      "inspect RobloxGuideContoller.tips\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(
+      run.starting("ui"),
+      testing::ElementsAre(
+          "ui AllAds.Ads_initialization_done value=false",
+          "ui RobloxGuideContoller.GuideImages "
+          "value=[\"tip1\",\"tip2\",\"tip3\",\"tip4\",\"tip5\"]",
+          "ui RobloxGuideContoller.Final_scene_name value=\"RobloxFinal\"",
+          testing::StartsWith("ui RobloxGuideContoller.tip text=\"Skyline Tycoon 2Tip 1\"")));
+  EXPECT_THAT(run.err,
+              testing::HasSubstr(":9: inspect: RobloxGuideContoller has no field \"tips\"; "
+                                 "did you mean \"Tips\"?"));
+}
+
 TEST(Scenario, EveryScenarioHoldsItsExpectations) {
   for (const auto& entry : std::filesystem::directory_iterator(source("scenarios"))) {
     if (entry.path().extension() != ".txt") continue;
