@@ -4,13 +4,13 @@
 #include <iostream>
 #include <random>
 
-#include "cli/did_you_mean.h"
 #include "cli/java_stand_ins.h"
 #include "cli/runner.h"
 #include "cli/script.h"
 #include "cli/script_file.h"
 #include "cli/trace_kinds.h"
 #include "cli/world.h"
+#include "engine/closest_name.h"
 
 namespace cli {
 
@@ -34,7 +34,7 @@ engine::Expected<TraceOptions> traceOptions(const RunOptions& options) {
     if (kind.empty()) continue;
     if (!findTraceKind(kind)) {
       return engine::Unexpected{engine::Error{"--only: no trace line is of the kind \"" + kind +
-                                              "\"" + didYouMean(kind, traceKindNames())}};
+                                              "\"" + engine::didYouMean(kind, traceKindNames())}};
     }
     trace.only.insert(kind);
   }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "cli/did_you_mean.h"
+#include "engine/closest_name.h"
 #include "cli/trace_kinds.h"
 
 namespace cli {
@@ -233,7 +233,7 @@ engine::Expected<std::optional<Command>> readLine(int number, std::string_view l
     for (const auto& known : kVerbs)
       names.emplace_back(known.name);
     return engine::Unexpected{engine::Error{"unknown command \"" + tokens[0].text + "\"" +
-                                            didYouMean(tokens[0].text, names)}};
+                                            engine::didYouMean(tokens[0].text, names)}};
   }
   tokens.erase(tokens.begin());
   if (!verb->accepts(Args(tokens))) {
@@ -241,7 +241,7 @@ engine::Expected<std::optional<Command>> readLine(int number, std::string_view l
   }
   if (verb->use == VerbUse::Check && !findTraceKind(tokens[0].text)) {
     return engine::Unexpected{engine::Error{"no trace line is of the kind \"" + tokens[0].text +
-                                            "\"" + didYouMean(tokens[0].text, traceKindNames())}};
+                                            "\"" + engine::didYouMean(tokens[0].text, traceKindNames())}};
   }
   Command command{number, verb->verb, {}, {}};
   for (auto& t : tokens) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/did_you_mean.h"
+#include "engine/closest_name.h"
 #include "host/journal.h"
 
 namespace cli {
@@ -64,7 +64,7 @@ std::string shownControls(const engine::Runtime& runtime, std::string_view targe
     }
     return false;
   });
-  std::string out = didYouMean(target, names);
+  std::string out = engine::didYouMean(target, names);
   out += "\nthe scene on screen is " +
          (runtime.activeSceneName().empty() ? std::string("none") : runtime.activeSceneName());
   out +=
@@ -209,7 +209,7 @@ engine::Expected<std::string> inspect(const engine::Runtime& runtime, std::strin
     for (const auto& f : type->fields())
       names.push_back(f.name);
     return Failure{engine::Error{typeName + " has no field \"" + fieldName + "\"" +
-                                 didYouMean(fieldName, names)}};
+                                 engine::didYouMean(fieldName, names)}};
   }
   const engine::Component* component = nullptr;
   eachObject(runtime, [&](const engine::Object& o) {

@@ -104,6 +104,14 @@ const ComponentType* ComponentRegistry::find(std::string_view name) const {
   return it == byName_.end() ? nullptr : it->second.get();
 }
 
+std::vector<std::string> ComponentRegistry::componentNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, type] : byName_) {
+    if (!type->isElement()) names.push_back(name);
+  }
+  return names;
+}
+
 const ComponentType* ComponentRegistry::find(std::type_index identity) const {
   auto it = byIdentity_.find(identity);
   return it == byIdentity_.end() ? nullptr : it->second;

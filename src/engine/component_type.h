@@ -484,6 +484,8 @@ class ComponentRegistry {
   const ComponentType* find(std::string_view name) const;
   // The element or component type that describes the C++ type `identity`, or nullptr.
   const ComponentType* find(std::type_index identity) const;
+  // The names of the component types (not the elements), in order.
+  std::vector<std::string> componentNames() const;
 
  private:
   template <class E>

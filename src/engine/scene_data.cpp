@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/closest_name.h"
 #include "engine/json_document.h"
 
 namespace engine {
@@ -166,7 +167,8 @@ class SceneParser {
     ComponentData data;
     data.type = registry_.find(typeName);
     if (!data.type) {
-      error(path, "unknown component type \"" + typeName + "\"");
+      error(path, "unknown component type \"" + typeName + "\"" +
+                      didYouMean(typeName, registry_.componentNames()));
       return std::nullopt;
     }
     if (data.type->isElement()) {
@@ -195,7 +197,7 @@ class SceneParser {
     for (const auto& [name, value] : j.items()) {
       const FieldDescription* field = part.type->field(name);
       if (!field) {
-        error(where, "unknown field \"" + name + "\"");
+        error(where, "unknown field \"" + name + "\"" + didYouMean(name, fieldNames(*part.type)));
         continue;
       }
       auto read = fieldValue(*field, value);
@@ -398,7 +400,7 @@ class SceneParser {
     if (p.path.empty()) return;
     const ObjectData* target = findData(p.path);
     if (!target) {
-      error(where, "no object \"" + p.path + "\" in the scene");
+      error(where, "no object \"" + p.path + "\" in the scene" + didYouMean(p.path, objectPaths()));
       return;
     }
     if (!field.refersTo) return;
@@ -412,12 +414,14 @@ class SceneParser {
     const std::string what = binding.componentType + "." + binding.operation;
     const ObjectData* target = findData(binding.objectPath);
     if (!target) {
-      error(where, what + ": no object \"" + binding.objectPath + "\" in the scene");
+      error(where, what + ": no object \"" + binding.objectPath + "\" in the scene" +
+                       didYouMean(binding.objectPath, objectPaths()));
       return;
     }
     const ComponentType* type = registry_.find(binding.componentType);
     if (!type || type->isElement()) {
-      error(where, "unknown component type \"" + binding.componentType + "\"");
+      error(where, "unknown component type \"" + binding.componentType + "\"" +
+                       didYouMean(binding.componentType, registry_.componentNames()));
       return;
     }
     if (!carries(*target, *type)) {
@@ -426,12 +430,37 @@ class SceneParser {
     }
     const OperationDescription* op = type->operation(binding.operation);
     if (!op) {
-      error(where, binding.componentType + " has no operation \"" + binding.operation + "\"");
+      std::vector<std::string> names;
+      for (const auto& o : type->operations())
+        names.push_back(o.name);
+      error(where, binding.componentType + " has no operation \"" + binding.operation + "\"" +
+                       didYouMean(binding.operation, names));
       return;
     }
     if (!op->accepts(binding.argument)) {
       error(where, what + " takes " + std::string(argumentKindName(op->argument)));
     }
+  }
+
+  static std::vector<std::string> fieldNames(const ComponentType& type) {
+    std::vector<std::string> names;
+    for (const auto& f : type.fields())
+      names.push_back(f.name);
+    return names;
+  }
+
+  // Every object's path in the scene, for the names a misspelt reference may have meant.
+  std::vector<std::string> objectPaths() const {
+    std::vector<std::string> paths;
+    const std::function<void(const std::vector<ObjectData>&, const std::string&)> walk =
+        [&](const std::vector<ObjectData>& level, const std::string& parent) {
+          for (const auto& o : level) {
+            paths.push_back(joinPath(parent, o.name));
+            walk(o.children, paths.back());
+          }
+        };
+    if (roots_) walk(*roots_, "");
+    return paths;
   }
 
   static bool carries(const ObjectData& o, const ComponentType& type) {

@@ -109,7 +109,7 @@ TEST_F(SceneFiles, EveryErrorNamesTheFileTheObjectAndTheField) {
       {R"([{"name": "A", "components": [{"type": "text"}]}])",
        "X.json: A: \"text\" is a UI element, written as a key of its object"},
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"titel": "x"}}]}])",
-       "X.json: A Painter: unknown field \"titel\""},
+       "X.json: A Painter: unknown field \"titel\"; did you mean \"title\"?"},
       // Values of every kind, in components and in elements alike.
       {R"([{"name": "A", "components": [{"type": "Painter", "fields": {"count": "3"}}]}])",
        "X.json: A Painter.count: expected an integer, not \"3\""},
@@ -161,7 +161,7 @@ TEST_F(SceneFiles, EveryErrorNamesTheFileTheObjectAndTheField) {
        "X.json: A button.onClick: Probe.Ping: \"A\" has no Probe"},
       {R"([{"name": "A", "components": [{"type": "Probe"}], "button": {"onClick": [
             {"object": "A", "component": "Probe", "operation": "Pong"}]}}])",
-       "X.json: A button.onClick: Probe has no operation \"Pong\""},
+       "X.json: A button.onClick: Probe has no operation \"Pong\"; did you mean \"Ping\"?"},
       {R"([{"name": "A", "components": [{"type": "Probe"}], "button": {"onClick": [
             {"object": "A", "component": "Probe", "operation": "Count"}]}}])",
        "X.json: A button.onClick: Probe.Count takes an integer argument"},

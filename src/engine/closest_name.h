@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace engine {
 
 // The name among `names` closest to a misspelt `wrong`, when one is close enough to be what was
 // meant (a few letters off, or differing only in case); empty otherwise.
@@ -13,4 +13,4 @@ std::string closestName(std::string_view wrong, const std::vector<std::string>& 
 // "; did you mean \"NAME\"?" for the closest name, or an empty text when none is close.
 std::string didYouMean(std::string_view wrong, const std::vector<std::string>& names);
 
-}  // namespace cli
+}  // namespace engine

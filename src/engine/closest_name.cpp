@@ -1,9 +1,9 @@
-#include "cli/did_you_mean.h"
+#include "engine/closest_name.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace cli {
+namespace engine {
 
 namespace {
 
@@ -44,6 +44,8 @@ std::string closestName(std::string_view wrong, const std::vector<std::string>& 
   for (const auto& name : names) {
     if (name == wrong) continue;
     const std::size_t d = distance(wrong, name);
+    // A short name a letter or two away is anyone's guess, not a misspelling.
+    if (2 * d >= std::max(wrong.size(), name.size())) continue;
     if (d < bestDistance) {
       best = name;
       bestDistance = d;
@@ -57,4 +59,4 @@ std::string didYouMean(std::string_view wrong, const std::vector<std::string>& n
   return best.empty() ? std::string() : "; did you mean \"" + best + "\"?";
 }
 
-}  // namespace cli
+}  // namespace engine
