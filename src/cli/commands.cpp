@@ -4,17 +4,24 @@
 #include <iostream>
 #include <random>
 
+#include "cli/content_check.h"
 #include "cli/java_stand_ins.h"
 #include "cli/runner.h"
+#include "cli/scene_listing.h"
 #include "cli/script.h"
 #include "cli/script_file.h"
 #include "cli/trace_kinds.h"
 #include "cli/world.h"
 #include "engine/closest_name.h"
+#include "engine/scene_data.h"
 
 namespace cli {
 
 namespace {
+
+std::filesystem::path contentFolder(const std::string& given) {
+  return std::filesystem::path(given.empty() ? defaultContentFolder() : absoluteFolder(given));
+}
 
 WorldOptions worldOptions(const RunOptions& options) {
   WorldOptions o;
@@ -42,6 +49,64 @@ engine::Expected<TraceOptions> traceOptions(const RunOptions& options) {
 }
 
 }  // namespace
+
+bool contentHolds(const std::string& content) {
+  const engine::Errors problems = checkContent(contentFolder(content));
+  for (const auto& problem : problems)
+    std::cerr << problem << "\n";
+  if (!problems.empty()) {
+    std::cerr << "companion: the content has " << problems.size()
+              << (problems.size() == 1 ? " problem" : " problems") << "; nothing was run\n";
+  }
+  return problems.empty();
+}
+
+int checkCommand(const ContentOptions& options) {
+  const auto folder = contentFolder(options.content);
+  const engine::Errors problems = checkContentAndRoad(folder, typicalRoadFile());
+  for (const auto& problem : problems)
+    std::cout << problem << "\n";
+  if (!problems.empty()) return 1;
+  std::cout << folder.string() << ": no problems\n";
+  return 0;
+}
+
+int scenesCommand(const ContentOptions& options) {
+  const auto folder = contentFolder(options.content) / "scenes";
+  engine::ComponentRegistry registry;
+  registerAppTypes(registry);
+  engine::SceneLibrary library(folder, registry);
+  const auto first = library.firstScene();
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".json" && entry.path().stem() != "manifest")
+      names.push_back(entry.path().stem().string());
+  }
+  if (ec) {
+    std::cerr << "companion: cannot read " << folder.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names)
+    std::cout << name << (first && *first == name ? " (first)" : "") << "\n";
+  return 0;
+}
+
+int objectsCommand(const ContentOptions& options) {
+  const auto folder = contentFolder(options.content) / "scenes";
+  engine::ComponentRegistry registry;
+  registerAppTypes(registry);
+  engine::SceneLibrary library(folder, registry);
+  auto scene = library.get(options.scene);
+  if (!scene) {
+    for (const auto& error : scene.error())
+      std::cerr << error << "\n";
+    return 1;
+  }
+  printObjects(**scene, std::cout);
+  return 0;
+}
 
 std::string defaultContentFolder() {
   return COMPANION_CONTENT_DIR;
@@ -98,6 +163,7 @@ int runCommand(const RunOptions& options) {
       std::cerr << error << "\n";
     return 2;
   }
+  if (!contentHolds(options.content)) return 1;
   try {
     World world(worldOptions(options));
     if (options.java) {

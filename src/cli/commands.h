@@ -35,6 +35,18 @@ struct PreviewOptions {
   std::string shots;
 };
 
+struct ContentOptions {
+  std::string content;
+  std::string scene;  // `objects` only
+};
+
+// `check`: the content's problems, one a line on standard output; 1 when there is any.
+int checkCommand(const ContentOptions& options);
+// `scenes`: the scenes of the content, the manifest's first one marked.
+int scenesCommand(const ContentOptions& options);
+// `objects SCENE`: the scene's object tree with its elements, components, fields and bindings.
+int objectsCommand(const ContentOptions& options);
+
 // The default content folder: the one installed beside the source tree.
 std::string defaultContentFolder();
 // The script `run` reads when given none: the typical road's file beside the source tree. When
@@ -47,6 +59,9 @@ std::string typicalRoadFile();
 std::string absoluteFolder(const std::string& folder);
 // The seed given, or a fresh one, so that every new device draws its own first-start colours.
 std::uint64_t seedOrFresh(const std::optional<std::uint64_t>& seed);
+// Whether the content folder (the default one when empty) passes the content check; prints its
+// problems on standard error when not.
+bool contentHolds(const std::string& content);
 
 // Whether `data` can be the device's data folder (absent, or a folder); says why not on stderr.
 bool usableDataFolder(const std::string& data);

@@ -59,6 +59,16 @@ int main(int argc, char** argv) {
   monkeyCommand->add_option("--data", monkey.data, "the device's data folder, kept between runs");
   monkeyCommand->add_option("--content", monkey.content, "the app's content folder");
   monkeyCommand->add_option("--trace", monkey.trace, "write the trace to this file");
+  cli::ContentOptions content;
+  auto* checkCommand = app.add_subcommand(
+      "check", "check the app's content before it runs: scenes, pictures, assets, the road");
+  checkCommand->add_option("--content", content.content, "the app's content folder");
+  auto* scenesCommand = app.add_subcommand("scenes", "list the scenes of the app's content");
+  scenesCommand->add_option("--content", content.content, "the app's content folder");
+  auto* objectsCommand =
+      app.add_subcommand("objects", "print a scene's objects, components, fields and bindings");
+  objectsCommand->add_option("scene", content.scene, "the scene's name")->required();
+  objectsCommand->add_option("--content", content.content, "the app's content folder");
 
   try {
     app.parse(argc, argv);
@@ -71,5 +81,8 @@ int main(int argc, char** argv) {
   if (*runCommand) code = cli::runCommand(run);
   if (*previewCommand) code = cli::previewCommand(preview);
   if (*monkeyCommand) code = cli::monkeyCommand(monkey);
+  if (*checkCommand) code = cli::checkCommand(content);
+  if (*scenesCommand) code = cli::scenesCommand(content);
+  if (*objectsCommand) code = cli::objectsCommand(content);
   return code;
 }

@@ -76,6 +76,7 @@ engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std:
 
 int previewCommand(const PreviewOptions& options) {
   if (!usableDataFolder(options.data)) return 2;
+  if (!contentHolds(options.content)) return 1;
   WorldOptions o;
   o.content = options.content.empty() ? defaultContentFolder() : absoluteFolder(options.content);
   o.data = absoluteFolder(options.data);

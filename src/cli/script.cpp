@@ -5,8 +5,8 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/closest_name.h"
 #include "cli/trace_kinds.h"
+#include "engine/closest_name.h"
 
 namespace cli {
 
@@ -241,7 +241,8 @@ engine::Expected<std::optional<Command>> readLine(int number, std::string_view l
   }
   if (verb->use == VerbUse::Check && !findTraceKind(tokens[0].text)) {
     return engine::Unexpected{engine::Error{"no trace line is of the kind \"" + tokens[0].text +
-                                            "\"" + engine::didYouMean(tokens[0].text, traceKindNames())}};
+                                            "\"" +
+                                            engine::didYouMean(tokens[0].text, traceKindNames())}};
   }
   Command command{number, verb->verb, {}, {}};
   for (auto& t : tokens) {

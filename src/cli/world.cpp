@@ -5,12 +5,9 @@
 #include <random>
 
 #include "ads/all_ads.h"
-#include "ads/register.h"
 #include "app/atad_gm.h"
-#include "app/register.h"
-#include "engagement/register.h"
+#include "cli/content_check.h"
 #include "engine/event.h"
-#include "guide/register.h"
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
 
@@ -59,10 +56,7 @@ struct World::Impl {
         device(setup(), clock),
         ads(clock, &device.journal()),
         library(options.content / "scenes", registry) {
-    ads::registerTypes(registry);
-    app::registerTypes(registry);
-    guide::registerTypes(registry);
-    engagement::registerTypes(registry);
+    registerAppTypes(registry);
     // Scenes are read before the app runs, so that no scene load waits for the disk.
     library.preload();
     watch.journal = &device.journal();

@@ -441,6 +441,38 @@ TEST(Scenario, InspectShowsAnyFieldOfAComponent) {
                                  "did you mean \"Tips\"?"));
 }
 
+TEST(Scenario, BrokenContentStopsRunPreviewAndCheckBeforeAnythingRuns) {
+  const std::string content = temporaryPath("content");
+  std::filesystem::copy(source("content"), content, std::filesystem::copy_options::recursive);
+  std::ofstream(content + "/scenes/manifest.json", std::ios::trunc) << R"({"first": "Lodaing"})";
+  const std::string problem =
+      "manifest.json: first: no scene \"Lodaing\"; did you mean \"Loading\"?";
+  for (const std::string command : {"run", "preview --seconds 1"}) {
+    SCOPED_TRACE(command);
+    const Trace run = companion(command + " --content " + content);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, testing::HasSubstr(problem));
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+  const Trace check = companion("check --content " + content);
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_THAT(check.out, testing::HasSubstr(problem));
+  EXPECT_EQ(companion("check").exitCode, 0);
+  std::filesystem::remove_all(content);
+}
+
+TEST(Scenario, ScenesAndObjectsShowTheContentAsItsFilesGiveIt) {
+  const Trace scenes = companion("scenes");
+  EXPECT_THAT(scenes.lines, testing::Contains("Loading (first)"));
+  EXPECT_THAT(scenes.lines, testing::Contains("RobloxFinal"));
+  const Trace objects = companion("objects RobloxFinal");
+  ASSERT_EQ(objects.exitCode, 0) << objects.err;
+  EXPECT_THAT(objects.out, testing::HasSubstr("\n    Canvas/SafePanel/Play\n      button\n"
+                                              "        onClick -> Final RobloxFinal.Play\n"));
+  EXPECT_THAT(objects.out, testing::HasSubstr("ConsentWindow=\"Canvas/ConsentWindow\""));
+  EXPECT_EQ(companion("objects Nowhere").exitCode, 1);
+}
+
 TEST(Scenario, EveryScenarioHoldsItsExpectations) {
   for (const auto& entry : std::filesystem::directory_iterator(source("scenarios"))) {
     if (entry.path().extension() != ".txt") continue;

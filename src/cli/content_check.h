@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/component_type.h"
+#include "engine/expected.h"
+
+namespace cli {
+
+// Every component type of the app, as the world registers them.
+void registerAppTypes(engine::ComponentRegistry& registry);
+
+// Checks an app's content folder ahead of any run, for everything the app would otherwise find
+// only when it gets there: the manifest and its first scene; every scene's types, fields,
+// operations, references and the scenes its fields name (the scene parser's checks); the fields
+// the app needs set; the pictures that images and picture fields name (pictures/NAME.png); the
+// packed assets that install buttons name (assets/NAME). One line per problem,
+// "FILE: OBJECT Type.field: what is wrong", with a "did you mean" for a misspelt name.
+engine::Errors checkContent(const std::filesystem::path& content);
+
+// The same, and the typical road's script: its file when there is one, and the built-in copy.
+engine::Errors checkContentAndRoad(const std::filesystem::path& content,
+                                   const std::filesystem::path& roadFile);
+
+}  // namespace cli
