@@ -147,6 +147,7 @@ TEST(PreviewSession, ARecordingReplaysToTheSameTrace) {
     const engine::Connection traced =
         world.journal().addListener([&trace](const host::JournalEntry& e) { trace.write(e); });
     cli::Runner(world, std::cout, std::cerr).applySettings(*cli::parseScript("probe fail\n"));
+    cli::recordSeed(world);
     ASSERT_TRUE(world.start());
     preview::WindowOptions window;
     window.contentDir = world.content();

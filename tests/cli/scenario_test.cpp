@@ -153,13 +153,11 @@ TEST(Scenario, RelativeFoldersOnTheCommandLineAreTakenFromTheWorkingDirectory) {
   const Trace run = scenario("mod-install", "--data device --content content --shots shots",
                              "cd " + here.string() + " && ");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  // The plugin gets an absolute path, and the packed mod is read from the content folder.
-  EXPECT_TRUE(
-      run.has("plugin InstallMod \"" + (here / "device/files/SkyIsland.zip").string() + "\""))
-      << run.out;
-  EXPECT_TRUE(
-      run.has("http GET " + (here / "content/assets/SkyIsland.zip").string() + " -> success"))
-      << run.out;
+  // The plugin gets an absolute path, inside the data folder that the trace names <data>, and
+  // the packed mod is read from the content folder, <content>.
+  EXPECT_TRUE(run.has("plugin InstallMod \"<data>/files/SkyIsland.zip\"")) << run.out;
+  EXPECT_TRUE(run.has("http GET <content>/assets/SkyIsland.zip -> success")) << run.out;
+  EXPECT_TRUE(std::filesystem::exists(here / "device/files/SkyIsland.zip"));
   EXPECT_FALSE(run.out.find("cannot resolve host") != std::string::npos) << run.out;
   EXPECT_TRUE(std::filesystem::exists(here / "shots/001-scene-Loading.png"));
   std::filesystem::remove_all(here);
@@ -276,7 +274,8 @@ TEST(Scenario, AdsFailingToDisplayMidRoadLeaveTheOverlayUpAndRaiseNoRewardEvent)
   const Trace run = scenario("display-failure");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.starting("tap-ignored"),
-              testing::ElementsAre("tap-ignored NextButton", "tap-ignored Play"));
+              testing::ElementsAre("tap-ignored NextButton covered-by AdsManager/AdCanvas/Overlay",
+                                   "tap-ignored Play covered-by AdsManager/AdCanvas/Overlay"));
   EXPECT_EQ(run.starting("ad-show rewarded").size(), 1u);
   EXPECT_FALSE(run.has("reward")) << run.out;
   EXPECT_TRUE(run.has("ui RobloxFinal.ConsentWindow color=\"#000000B4\" shown=no")) << run.out;
@@ -336,14 +335,14 @@ TEST(Scenario, ATapReachesOnlyWhatAFingerCould) {
 }
 
 TEST(Scenario, TheTraceIsTheSameOnEveryRunAndNamesItsFolders) {
-  const Trace first = scenario("mod-install");
+  const Trace first = scenario("mod-install", "--seed 7");
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  EXPECT_EQ(scenario("mod-install").out, first.out);
+  EXPECT_EQ(scenario("mod-install", "--seed 7").out, first.out);
   EXPECT_TRUE(first.has("plugin InstallMod \"<data>/files/SkyIsland.zip\"")) << first.out;
   EXPECT_TRUE(first.has("http GET <content>/assets/SkyIsland.zip")) << first.out;
   // A data folder of its own is named the same.
   const std::string data = temporaryPath("data");
-  const Trace kept = scenario("mod-install", "--data " + data);
+  const Trace kept = scenario("mod-install", "--seed 7 --data " + data);
   EXPECT_EQ(kept.out, first.out);
   std::filesystem::remove_all(data);
 }
@@ -409,11 +408,11 @@ TEST(Scenario, ExpectationsHoldOrStopTheRunWithTheLinesTheyLookedAt) {
        "  3.517 ad-show interstitial"},
       {"start\nwait 1\nexpect quit\n", 1,
        ":3: expected quit since the start; no quit line at all, the trace since then:\n"
-       "  0.000 scene Loading\n"},
+       "  0.000 seed 1\n  0.000 scene Loading\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    const Trace run = runScript(c.script);
+    const Trace run = runScript(c.script, "--seed 1");
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_THAT(run.err, testing::HasSubstr(c.message));
   }
