@@ -7,6 +7,10 @@ namespace cli {
 namespace {
 
 const TraceKind kKinds[] = {
+    {"seed",
+     "the seed of the run's random draws, first of every trace (--seed N replays it)",
+     "seed 1",
+     {{"seed"}, {}, false}},
     // The app and its scenes.
     {"scene", "a scene was loaded", "scene RobloxGuide0", {{"name"}, {}, false}},
     {"log", "a line of the app's debug log", "log use admob N: 3", {{}, "text", false}},
@@ -94,7 +98,7 @@ const TraceKind kKinds[] = {
     {"back", "the back key reached the app", "back", {}},
     {"back-ignored",
      "the back key did not reach the app, and why",
-     "back-ignored under-ad",
+     "back-ignored interstitial ad on screen",
      {{}, "reason", false}},
     {"focus", "the app lost or regained its focus", "focus lost", {{"state"}, {}, false}},
     {"ui",
