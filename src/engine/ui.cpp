@@ -10,7 +10,9 @@ void Camera::describe(TypeBuilder<Camera>& t) {
 }
 
 void Image::describe(TypeBuilder<Image>& t) {
-  t.field("color", &Image::color).field("picture", &Image::picture);
+  t.field("color", &Image::color)
+      .field("picture", &Image::picture)
+      .field("preserveAspect", &Image::preserveAspect);
 }
 
 void Text::describe(TypeBuilder<Text>& t) {

@@ -48,6 +48,8 @@ struct Image {
   static void describe(TypeBuilder<Image>& t);
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   Picture picture;
+  // The picture keeps its shape: fitted inside the rect and centred, instead of stretched to it.
+  bool preserveAspect = false;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -111,7 +111,18 @@ void Painter::drawImage(const engine::Image& image, const ScreenRect& rect, cons
   const engine::Color& c = image.color;
   const SDL_Color color{channel(c.r * tint.r), channel(c.g * tint.g), channel(c.b * tint.b),
                         channel(c.a * tint.a)};
-  const SDL_Rect target = toTarget(rect);
+  SDL_Rect target = toTarget(rect);
+  int width = 0;
+  int height = 0;
+  if (image.preserveAspect && !image.picture.empty() &&
+      pictures_.size(image.picture.name, width, height) && width > 0 && height > 0) {
+    // The largest size of the picture's shape that fits, centred in the rect.
+    const double scale =
+        std::min(static_cast<double>(target.w) / width, static_cast<double>(target.h) / height);
+    const int w = static_cast<int>(std::lround(width * scale));
+    const int h = static_cast<int>(std::lround(height * scale));
+    target = SDL_Rect{target.x + (target.w - w) / 2, target.y + (target.h - h) / 2, w, h};
+  }
   const PreparedPicture picture =
       image.picture.empty() ? PreparedPicture{}
                             : pictures_.get(image.picture.name, target.w, target.h, color);

@@ -69,6 +69,14 @@ const PictureCache::Source& PictureCache::source(const std::string& name) {
   return sources_.emplace(name, std::move(source)).first->second;
 }
 
+bool PictureCache::size(const std::string& name, int& width, int& height) {
+  const Source& src = source(name);
+  if (!src.surface) return false;
+  width = src.surface->w;
+  height = src.surface->h;
+  return true;
+}
+
 PreparedPicture PictureCache::get(const std::string& name, int width, int height, SDL_Color color) {
   const Source& src = source(name);
   if (!src.surface || width <= 0 || height <= 0) return {};

@@ -30,6 +30,8 @@ class PictureCache {
 
   // The picture scaled to width x height and tinted by `color`; no texture when it cannot be had.
   PreparedPicture get(const std::string& name, int width, int height, SDL_Color color);
+  // The picture's own size in pixels; false when it cannot be read.
+  bool size(const std::string& name, int& width, int& height);
   // Drops the prepared pictures that were not asked for since the previous sweep.
   void sweep();
 

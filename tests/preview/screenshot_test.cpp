@@ -281,3 +281,26 @@ TEST_F(Screenshots, AnUnwritableFileIsAnErrorNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A square picture in a wide rect: stretched to the rect by default, or, keeping its shape,
+// a square as high as the rect, centred in it.
+TEST_F(Screenshots, APictureThatKeepsItsShapeIsFittedAndCentred) {
+  start(R"([{"name": "Cam", "camera": {"background": "#000000FF"}},
+    {"name": "Canvas", "children": [
+      {"name": "Kept", "image": {"picture": "red", "preserveAspect": true},
+       "rect": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.75]}},
+      {"name": "Stretched", "image": {"picture": "red"},
+       "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.25]}}]}])");
+  const Shot shot = shoot();
+  const ScreenRect kept = rectOf("Canvas/Kept");
+  const Ink square = inkIn(*shot, kept, Rgb{0, 0, 0});
+  EXPECT_NEAR(square.height(), kept.height, 1);
+  EXPECT_NEAR(square.width(), kept.height, 1);
+  EXPECT_NEAR(square.left + square.width() / 2.0, kept.x + kept.width / 2, 1);
+  const ScreenRect stretched = rectOf("Canvas/Stretched");
+  EXPECT_NEAR(inkIn(*shot, stretched, Rgb{0, 0, 0}).width(), stretched.width, 1);
+}
+
+}  // namespace
