@@ -277,5 +277,30 @@ TEST_F(SimulatedAdSdkTest, AttachingANewProcessDropsTheOldState) {
   EXPECT_EQ(events.size(), before);
 }
 
+// Each outcome goes into the journal as it is delivered, just before the app hears of it.
+TEST_F(SimulatedAdSdkTest, EveryOutcomeIsJournaledJustBeforeItIsDelivered) {
+  initialise();
+  std::vector<std::string> outcomes;
+  const engine::Connection listening = journal.addListener([&](const host::JournalEntry& e) {
+    if (e.kind == "ad-load" || e.kind == "ad-show") return;
+    outcomes.push_back(std::to_string(events.size()) + " " + e.kind + " " + e.detail);
+  });
+  sdk.setFill(AdKind::Interstitial, 0.0);
+  sdk.setLoadFailure(AdKind::Rewarded, 0.0);
+  sdk.load(AdKind::Interstitial, "a");
+  sdk.load(AdKind::Rewarded, "r");
+  run(kFrame);
+  sdk.show(AdKind::Interstitial, "a", std::nullopt, std::nullopt);
+  sdk.show(AdKind::Rewarded, "r", std::nullopt, std::nullopt);
+  run(6.0);
+  EXPECT_EQ(outcomes, (std::vector<std::string>{
+                          "0 ad-loaded interstitial a",
+                          "1 ad-load-failed rewarded r 204",
+                          "2 ad-displayed interstitial a",
+                          "3 ad-display-failed rewarded r -23 \"ad not ready\"",
+                          "4 ad-hidden interstitial a",
+                      }));
+}
+
 }  // namespace
 }  // namespace hosttest
