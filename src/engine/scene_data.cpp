@@ -455,8 +455,9 @@ class SceneParser {
     const std::function<void(const std::vector<ObjectData>&, const std::string&)> walk =
         [&](const std::vector<ObjectData>& level, const std::string& parent) {
           for (const auto& o : level) {
-            paths.push_back(joinPath(parent, o.name));
-            walk(o.children, paths.back());
+            const std::string path = joinPath(parent, o.name);
+            paths.push_back(path);
+            walk(o.children, path);
           }
         };
     if (roots_) walk(*roots_, "");
