@@ -7,11 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto script = cli::parseScript(text);
+  const auto script = cli::parseScript(text, "fuzz.txt");
   if (!script) {
     ENGINE_CHECK(!script.error().empty(), "a bad script says why");
     for (const auto& error : script.error())
-      ENGINE_CHECK(error.rfind("line ", 0) == 0, "each error names its line");
+      ENGINE_CHECK(error.rfind("fuzz.txt:", 0) == 0, "each error names its file and line");
     return 0;
   }
   for (const auto& command : script->commands) {
