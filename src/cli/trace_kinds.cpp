@@ -105,6 +105,10 @@ const TraceKind kKinds[] = {
      "what inspect shows of an object or a field",
      "ui Canvas/SafePanel/Title text=\"No internet connection\" shown=yes visible=yes",
      {{"target"}, {}, true}},
+    {"stand-ins",
+     "in a --java run, what went wrong with the Java stand-ins' own record",
+     "stand-ins cannot read their record: ...",
+     {{}, "problem", false}},
     {"shot", "a screenshot was written", "shot shots/003-consent.png", {{}, "file", false}},
 };
 
