@@ -1,5 +1,6 @@
 #include "cli/runner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -63,6 +64,9 @@ Runner::Runner(World& world, std::ostream& out, std::ostream& errors, TraceOptio
 
 int Runner::run(const Script& script) {
   file_ = script.file;
+  // Expectations look back at the trace; without any, no line need be kept.
+  trace_.keepLines(std::any_of(script.commands.begin(), script.commands.end(),
+                               [](const Command& c) { return verbUse(c.verb) == VerbUse::Check; }));
   begin();
   for (const auto& c : script.commands) {
     if (!step(c)) return code_;
@@ -239,23 +243,28 @@ bool Runner::expect(const Command& c) {
   const bool wanted = c.verb == Verb::Expect;
   const std::string& kind = c.args[0];
   const std::string* text = c.args.size() > 1 ? &c.args[1] : nullptr;
-  const auto& lines = trace_.lines();
   if (!lastWasCheck_) {
     windowFrom_ = unchecked_;
     windowLine_ = checkedAt_;
   }
   const std::size_t from = windowFrom_;
   const int since = windowLine_;
-  unchecked_ = lines.size();
+  unchecked_ = trace_.end();
   checkedAt_ = c.line;
   std::vector<const TraceLine*> ofKind;
   const TraceLine* match = nullptr;
-  for (std::size_t i = from; i < lines.size(); ++i) {
-    if (lines[i].kind != kind) continue;
-    ofKind.push_back(&lines[i]);
-    if (!match && (!text || lines[i].detail.find(*text) != std::string::npos)) match = &lines[i];
+  const std::size_t end = trace_.end();
+  for (std::size_t i = from; i < end; ++i) {
+    const TraceLine& line = trace_.line(i);
+    if (line.kind != kind) continue;
+    ofKind.push_back(&line);
+    if (!match && (!text || line.detail.find(*text) != std::string::npos)) match = &line;
   }
-  if ((match != nullptr) == wanted) return true;
+  if ((match != nullptr) == wanted) {
+    // No later check looks before this one's first line.
+    trace_.forgetBefore(from);
+    return true;
+  }
 
   // What was looked for, where, and the lines that were looked at.
   std::ostringstream message;
@@ -270,14 +279,14 @@ bool Runner::expect(const Command& c) {
     for (std::size_t i = 0; i < ofKind.size() && i < kShown; ++i)
       message << "\n  " << Trace::text(*ofKind[i]);
     if (ofKind.size() > kShown) message << "\n  ... and " << ofKind.size() - kShown << " more";
-  } else if (from == lines.size()) {
+  } else if (from == end) {
     message << "; the trace has no line since then";
   } else {
     message << "; no " << kind << " line at all, the trace since then:";
-    const std::size_t first = lines.size() - from > kShown ? lines.size() - kShown : from;
+    const std::size_t first = end - from > kShown ? end - kShown : from;
     if (first > from) message << "\n  ... " << first - from << " lines before";
-    for (std::size_t i = first; i < lines.size(); ++i)
-      message << "\n  " << Trace::text(lines[i]);
+    for (std::size_t i = first; i < end; ++i)
+      message << "\n  " << Trace::text(trace_.line(i));
   }
   return fail(c, message.str(), 1);
 }

@@ -37,10 +37,21 @@ std::string Trace::named(std::string detail) const {
 }
 
 void Trace::write(const host::JournalEntry& entry) {
-  lines_.push_back(TraceLine{entry.time, entry.kind, named(entry.detail)});
-  const TraceLine& line = lines_.back();
-  if (!options_.only.empty() && !options_.only.contains(line.kind)) return;
-  out_ << (options_.format == TraceFormat::Json ? json(line) : text(line)) << "\n";
+  TraceLine line{entry.time, entry.kind, named(entry.detail)};
+  if (options_.only.empty() || options_.only.contains(line.kind))
+    out_ << (options_.format == TraceFormat::Json ? json(line) : text(line)) << "\n";
+  if (keep_) {
+    lines_.push_back(std::move(line));
+  } else {
+    ++forgotten_;
+  }
+}
+
+void Trace::forgetBefore(std::size_t i) {
+  if (i <= forgotten_) return;
+  const std::size_t n = std::min(i - forgotten_, lines_.size());
+  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(n));
+  forgotten_ += n;
 }
 
 std::string Trace::text(const TraceLine& line) {

@@ -31,8 +31,9 @@ struct TraceLine {
 
 // The trace of a run: each journal entry, its folders written by name (the device's data folder
 // as <data>, the app's content as <content>) so that two runs of one script trace the same
-// bytes, in text or as JSON, and only the kinds asked for. Every line is kept, written or not,
-// for the script's expectations to look at.
+// bytes, in text or as JSON, and only the kinds asked for. While asked to, it keeps the lines,
+// written or not, for a script's expectations to look at; the ones looked at for the last time
+// can be let go.
 class Trace {
  public:
   Trace(std::ostream& out, TraceOptions options);
@@ -41,7 +42,14 @@ class Trace {
   void nameFolder(const std::filesystem::path& folder, std::string name);
 
   void write(const host::JournalEntry& entry);
-  const std::vector<TraceLine>& lines() const { return lines_; }
+  // Keeps the lines from now on (off: none is kept, as a long run without expectations needs).
+  void keepLines(bool keep) { keep_ = keep; }
+  // Lines are counted from the first written: end() is the count so far, and line(i) the i-th,
+  // for i from the first kept one.
+  std::size_t end() const { return forgotten_ + lines_.size(); }
+  const TraceLine& line(std::size_t i) const { return lines_[i - forgotten_]; }
+  // Lets go of the kept lines before the i-th.
+  void forgetBefore(std::size_t i);
   void flush() { out_.flush(); }
 
   static std::string text(const TraceLine& line);
@@ -55,6 +63,8 @@ class Trace {
   // Longest folder first, so that a folder inside another is named as itself.
   std::vector<std::pair<std::string, std::string>> folders_;
   std::vector<TraceLine> lines_;
+  std::size_t forgotten_ = 0;
+  bool keep_ = false;
 };
 
 }  // namespace cli

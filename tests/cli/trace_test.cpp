@@ -62,6 +62,7 @@ TEST(Trace, FoldersAreWrittenByNameAndOnlyTheChosenKindsAreWritten) {
   cli::TraceOptions options;
   options.only = {"plugin", "http"};
   cli::Trace trace(out, options);
+  trace.keepLines(true);
   trace.nameFolder("/tmp/device-7/", "<data>");
   trace.nameFolder("/tmp/device-7/content", "<content>");
   trace.write({1.0, "plugin", "InstallMod \"/tmp/device-7/files/a.zip\"", {}});
@@ -72,9 +73,14 @@ TEST(Trace, FoldersAreWrittenByNameAndOnlyTheChosenKindsAreWritten) {
             "1.000 plugin InstallMod \"<data>/files/a.zip\"\n"
             "2.000 http GET <content>/assets/a.zip -> success\n"
             "3.000 http GET /tmp/device-70/a.zip -> success\n");
-  // Every line is kept for the script's expectations, written or not.
-  ASSERT_EQ(trace.lines().size(), 4u);
-  EXPECT_EQ(trace.lines()[3].detail, "Loading");
+  // The lines are kept for a script's expectations, written or not, until let go.
+  ASSERT_EQ(trace.end(), 4u);
+  EXPECT_EQ(trace.line(3).detail, "Loading");
+  trace.forgetBefore(3);
+  EXPECT_EQ(trace.line(3).detail, "Loading");
+  trace.keepLines(false);
+  trace.write({5.0, "scene", "Other", {}});
+  EXPECT_EQ(trace.end(), 5u);
 }
 
 TEST(Trace, JsonLinesCarryTheTimeTheKindAndTheFields) {
