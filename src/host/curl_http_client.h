@@ -34,6 +34,16 @@ struct CurlHttpOptions {
   std::string userAgent = "companion-host/1.0";
 };
 
+// A real network's client: outcomes of its requests are handed over by `poll()`, which the frame
+// loop calls at the start of every frame.
+class PolledHttpClient : public platform::HttpClient {
+ public:
+  // Delivers the outcomes of the transfers finished since the last call. Frame thread only.
+  virtual void poll() = 0;
+  // Requests sent and not yet delivered (for tests).
+  virtual std::size_t pendingCount() const = 0;
+};
+
 // HTTP(S) GET through libcurl, and reads of packed assets through file URLs. One worker thread
 // runs all transfers through a curl multi handle; finished transfers are handed to their
 // requests by `poll()`, which the frame loop calls at the start of every frame, so a request's
@@ -50,7 +60,7 @@ struct CurlHttpOptions {
 //
 // The client must outlive its requests' use; requests still running when it is destroyed fail
 // with a connection error.
-class CurlHttpClient : public platform::HttpClient {
+class CurlHttpClient final : public PolledHttpClient {
  public:
   explicit CurlHttpClient(CurlHttpOptions options = {}, Journal* journal = nullptr);
   ~CurlHttpClient() override;
@@ -59,10 +69,8 @@ class CurlHttpClient : public platform::HttpClient {
 
   std::unique_ptr<platform::HttpRequest> get(const std::string& url) override;
 
-  // Delivers the outcomes of the transfers finished since the last call. Frame thread only.
-  void poll();
-  // Requests sent and not yet delivered (for tests).
-  std::size_t pendingCount() const;
+  void poll() override;
+  std::size_t pendingCount() const override;
 
   struct Transfer;
   struct Shared;
@@ -75,5 +83,9 @@ class CurlHttpClient : public platform::HttpClient {
   std::shared_ptr<Shared> shared_;
   std::thread worker_;
 };
+
+// A CurlHttpClient, as a device's real network is made (DeviceSetup::realHttp).
+std::unique_ptr<PolledHttpClient> makeCurlHttpClient(const CurlHttpOptions& options,
+                                                     Journal* journal);
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/check.h"
 #include "engine/paths.h"
 #include "engine/runtime.h"
 #include "platform/ad_sdk.h"
@@ -19,6 +20,8 @@ DesktopDevice::DesktopDevice(DeviceSetup setup, const Clock& clock)
   std::filesystem::create_directories(dataFolder_, ignored);
   if (setup_.network == DeviceNetwork::Simulated) {
     simulatedHttp_ = std::make_unique<SimulatedHttp>(setup_.assetsFolder, clock, &journal_);
+  } else {
+    ENGINE_CHECK(setup_.realHttp != nullptr, "a device on the real network needs its realHttp");
   }
 }
 
@@ -80,7 +83,7 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
   if (!simulatedHttp_) {
     CurlHttpOptions options = setup_.curl;
     options.packedAssetsFolder = setup_.assetsFolder;
-    curlHttp_ = std::make_unique<CurlHttpClient>(options, &journal_);
+    curlHttp_ = setup_.realHttp(options, &journal_);
   }
   runtime.setFrameHost(this);
 

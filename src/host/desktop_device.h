@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct DeviceSetup {
   // The simulated network on the world's clock, or real HTTP through libcurl.
   DeviceNetwork network = DeviceNetwork::Simulated;
   CurlHttpOptions curl;  // for the real network; its packed-assets folder is `assetsFolder`
+  // Makes the real network's client for each process; required with the real network. It is
+  // makeCurlHttpClient (library companion_curl_http): only a binary that sets it links curl.
+  std::function<std::unique_ptr<PolledHttpClient>(const CurlHttpOptions&, Journal*)> realHttp;
 };
 
 // One simulated phone with the app installed: its folders, Android side, screen and network,
@@ -88,7 +92,7 @@ class DesktopDevice final : public engine::FrameHost {
   platform::HttpClient& http();
   // The simulated network's script; it lasts across processes. Null with the real network.
   SimulatedHttp* simulatedHttp() { return simulatedHttp_.get(); }
-  CurlHttpClient* curlHttp() { return curlHttp_.get(); }
+  PolledHttpClient* curlHttp() { return curlHttp_.get(); }
 
   const std::string& dataFolder() const { return dataFolder_; }
   const std::string& preferencesPath() const { return preferencesPath_; }
@@ -115,7 +119,7 @@ class DesktopDevice final : public engine::FrameHost {
   std::unique_ptr<FilePreferences> preferences_;
   std::unique_ptr<DesktopStorage> storage_;
   std::unique_ptr<RecordingPushSdk> push_;
-  std::unique_ptr<CurlHttpClient> curlHttp_;
+  std::unique_ptr<PolledHttpClient> curlHttp_;
 
   // The attached runtime's hooks and listeners into this device; last, so that they go first.
   std::vector<engine::Connection> runtimeLinks_;

@@ -1,5 +1,7 @@
 #include "jni/desktop_vm.h"
 
+#include <dlfcn.h>
+
 #include "jni/jni_refs.h"
 
 namespace jni {
@@ -35,6 +37,31 @@ std::string runningClassPath(JavaVM* vm) {
   return text;
 }
 
+// The JVM's library, opened on first use: a process that never starts the VM never loads it. It
+// stays open, as the VM lasts until the process ends; a second open hands back the same library.
+struct JvmLibrary {
+  using CreateVm = jint(JNICALL*)(JavaVM**, void**, void*);
+  using CreatedVms = jint(JNICALL*)(JavaVM**, jsize, jsize*);
+  CreateVm create = nullptr;
+  CreatedVms created = nullptr;
+};
+
+engine::Expected<JvmLibrary> openJvmLibrary() {
+  void* library = dlopen(COMPANION_JVM_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = dlerror();
+    return failure(std::string("cannot load the Java VM's library: ") + (why ? why : "unknown"));
+  }
+  JvmLibrary jvm;
+  jvm.create = reinterpret_cast<JvmLibrary::CreateVm>(dlsym(library, "JNI_CreateJavaVM"));
+  jvm.created = reinterpret_cast<JvmLibrary::CreatedVms>(dlsym(library, "JNI_GetCreatedJavaVMs"));
+  if (!jvm.create || !jvm.created) {
+    return failure(std::string("the library ") + COMPANION_JVM_LIBRARY +
+                   " has no JNI_CreateJavaVM or JNI_GetCreatedJavaVMs");
+  }
+  return jvm;
+}
+
 }  // namespace
 
 std::string joinClassPath(const std::vector<std::string>& entries) {
@@ -47,10 +74,11 @@ std::string joinClassPath(const std::vector<std::string>& entries) {
 }
 
 engine::Expected<JavaVM*> startDesktopVm(const DesktopVmOptions& options) {
+  const JvmLibrary jvm = TRY(openJvmLibrary());
   const std::string classPath = joinClassPath(options.classPath);
   JavaVM* running = nullptr;
   jsize count = 0;
-  if (JNI_GetCreatedJavaVMs(&running, 1, &count) == JNI_OK && count > 0) {
+  if (jvm.created(&running, 1, &count) == JNI_OK && count > 0) {
     const std::string has = runningClassPath(running);
     if (has != classPath) {
       return failure("the process's Java VM runs with the class path \"" + has + "\", not \"" +
@@ -76,7 +104,7 @@ engine::Expected<JavaVM*> startDesktopVm(const DesktopVmOptions& options) {
 
   JavaVM* vm = nullptr;
   EnvOut env;
-  const jint made = JNI_CreateJavaVM(&vm, env, &args);
+  const jint made = jvm.create(&vm, env, &args);
   if (made != JNI_OK) {
     return failure("the Java VM did not start (JNI error " + std::to_string(made) +
                    "); its own message is on standard error");

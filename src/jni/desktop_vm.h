@@ -30,8 +30,8 @@ struct DesktopVmOptions {
 // The process's Java VM for the desktop, made on the calling thread, which stays attached to it.
 // One VM per process, as JNI allows: once made it lasts until the process ends (a destroyed VM
 // could not be made again), so a later call hands back the same VM when its class path is the one
-// asked for, and fails otherwise. Links the desktop JVM's library; a phone's VM comes from
-// JNI_OnLoad instead.
+// asked for, and fails otherwise. Loads the desktop JVM's library (found when the project was
+// configured) on the first call; a phone's VM comes from JNI_OnLoad instead.
 engine::Expected<JavaVM*> startDesktopVm(const DesktopVmOptions& options);
 
 // Joins folders and jars into a class path.

@@ -64,6 +64,7 @@ struct DeviceFixture : ::testing::Test {
     setup.assetsFolder = assets.path();
     setup.network = network;
     setup.curl.stallTimeoutSeconds = 5;
+    setup.realHttp = host::makeCurlHttpClient;
     device = std::make_unique<host::DesktopDevice>(setup, clock);
   }
   void fetchScene(const std::string& url) {
