@@ -14,16 +14,15 @@
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
 
-#if COMPANION_HAS_PREVIEW
+#include "cli/preview_module.h"
 #include "cli/preview_session.h"
 #include "preview/screenshotter.h"
 #include "preview/shot_writer.h"
 #include "preview/window.h"
-#endif
 
+// The renderer's module (preview_module.h). Its commands have names and linkage of their own: the
+// binary's installShots and previewCommand, which load this module, must not stand in for them.
 namespace cli {
-
-#if COMPANION_HAS_PREVIEW
 
 namespace {
 
@@ -36,15 +35,14 @@ std::string shotFileName(int number, const std::string& name) {
   return prefix + safe + ".png";
 }
 
-}  // namespace
-
 class BackgroundShots : public Shots {
  public:
   void finish() override { writer->finish(); }
   std::shared_ptr<preview::ShotWriter> writer = std::make_shared<preview::ShotWriter>();
 };
 
-engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std::string& folder) {
+engine::Expected<std::unique_ptr<Shots>> installShotsHere(Runner& runner,
+                                                          const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return engine::Unexpected{engine::Error{"cannot make " + folder + ": " + ec.message()}};
@@ -74,7 +72,7 @@ engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std:
   return std::unique_ptr<Shots>(std::move(shots));
 }
 
-int previewCommand(const PreviewOptions& options) {
+int previewCommandHere(const PreviewOptions& options) {
   if (!usableDataFolder(options.data)) return 2;
   if (!contentHolds(options.content)) return 1;
   WorldOptions o;
@@ -134,18 +132,12 @@ int previewCommand(const PreviewOptions& options) {
   }
 }
 
-#else
-
-engine::Expected<std::unique_ptr<Shots>> installShots(Runner&, const std::string&) {
-  return engine::Unexpected{
-      engine::Error{"this build has no renderer (COMPANION_BUILD_PREVIEW is OFF)"}};
-}
-
-int previewCommand(const PreviewOptions&) {
-  std::cerr << "companion: this build has no preview window (COMPANION_BUILD_PREVIEW is OFF)\n";
-  return 1;
-}
-
-#endif
+}  // namespace
 
 }  // namespace cli
+
+extern "C" __attribute__((visibility("default"))) const cli::PreviewModule*
+companion_preview_module() {
+  static constexpr cli::PreviewModule module{&cli::installShotsHere, &cli::previewCommandHere};
+  return &module;
+}
