@@ -1,5 +1,5 @@
-// The app's steady frames must not allocate: this binary counts every allocation made while a
-// flag is on.
+// The app's steady frames must not allocate: this binary counts the allocations the frame thread
+// makes while a flag is on (the preferences' save thread may be writing meanwhile).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,5 @@
-// A steady frame must not allocate: this binary counts every allocation made while a flag is on.
+// A steady frame must not allocate: this binary counts the allocations the frame thread makes while
+// a flag is on.
 #include <gtest/gtest.h>
 
 #include "engine/runtime.h"

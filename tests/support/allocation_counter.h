@@ -1,8 +1,11 @@
 #pragma once
 
-// Replaces the global operator new and delete so that a test can count the allocations made
-// while counting is on. Include it in exactly one source file of a test binary.
-#include <atomic>
+// Replaces the global operator new and delete so that a test can count the allocations its own
+// thread makes while counting is on. Include it in exactly one source file of a test binary.
+//
+// Only the counting thread counts: the frame loop runs on it, while other threads (the save queue
+// writing preferences, a loopback server) allocate as they must, and counting them would make the
+// result depend on how the threads happen to interleave.
 #include <cstdlib>
 #include <new>
 
@@ -11,10 +14,10 @@
 
 namespace testsupport {
 
-inline std::atomic<bool> countingAllocations{false};
-inline std::atomic<long> allocationCount{0};
+inline constinit thread_local bool countingAllocations = false;
+inline constinit thread_local long allocationCount = 0;
 
-// Counts the allocations made between its construction and `stop()`.
+// Counts the allocations the constructing thread makes between its construction and `stop()`.
 class AllocationCount {
  public:
   AllocationCount() {
@@ -25,10 +28,10 @@ class AllocationCount {
   AllocationCount(const AllocationCount&) = delete;
   AllocationCount& operator=(const AllocationCount&) = delete;
 
-  // Stops counting; answers the allocations counted.
+  // Stops counting; answers the allocations counted. Call it on the constructing thread.
   long stop() {
     countingAllocations = false;
-    return allocationCount.load();
+    return allocationCount;
   }
 };
 
