@@ -80,7 +80,7 @@ bool PictureCache::size(const std::string& name, int& width, int& height) {
 PreparedPicture PictureCache::get(const std::string& name, int width, int height, SDL_Color color) {
   const Source& src = source(name);
   if (!src.surface || width <= 0 || height <= 0) return {};
-  auto it = prepared_.find(std::make_tuple(std::string_view(name), width, height, argb(color)));
+  auto it = prepared_.find(KeyView(name, width, height, argb(color)));
   if (it == prepared_.end()) {
     Prepared prepared;
     SurfacePtr scaled(

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "preview/sdl_handles.h"
@@ -46,13 +47,26 @@ class PictureCache {
     std::uint64_t used = 0;
   };
   using Key = std::tuple<std::string, int, int, std::uint32_t>;
+  using KeyView = std::tuple<std::string_view, int, int, std::uint32_t>;
+  // Orders keys by a view of their name, so that looking a picture up copies no name.
+  struct KeyOrder {
+    using is_transparent = void;
+    static KeyView view(const KeyView& key) { return key; }
+    static KeyView view(const Key& key) {
+      return {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)};
+    }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return view(a) < view(b);
+    }
+  };
 
   const Source& source(const std::string& name);
 
   SDL_Renderer* renderer_;
   std::filesystem::path pictures_;
   std::map<std::string, Source, std::less<>> sources_;
-  std::map<Key, Prepared, std::less<>> prepared_;
+  std::map<Key, Prepared, KeyOrder> prepared_;
   std::uint64_t generation_ = 1;
 };
 
