@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 #include <typeindex>
 #include <unordered_map>
+
+#include "engine/check.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ class Services {
   template <class T>
   T& get() const {
     T* service = find<T>();
-    assert(service && "service not provided by the host");
+    ENGINE_CHECK(service, "service not provided by the host");
     return *service;
   }
   // Counts the services provided so far: a slot resolved at one count holds until the next.
@@ -49,12 +50,12 @@ class ServiceSlot {
 
   // The service of interface T; the host must have provided it.
   T& get() const {
-    assert(services_ && "service slot not bound to the runtime's services");
+    ENGINE_CHECK(services_, "service slot not bound to the runtime's services");
     if (generation_ != services_->generation()) {
       service_ = services_->find<T>();
       generation_ = services_->generation();
     }
-    assert(service_ && "service not provided by the host");
+    ENGINE_CHECK(service_, "service not provided by the host");
     return *service_;
   }
   T* operator->() const { return &get(); }
