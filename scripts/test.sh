@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test. Usage: scripts/test.sh [PRESET]  (default, asan, or tsan:
-# the host and command-line tests only)
+# Builds the project and runs every test. Usage: scripts/test.sh [PRESET]  (default, asan, clang,
+# or tsan: the host and command-line tests only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Objects are shared between clones of the project (CI builds a fresh one).
