@@ -226,8 +226,11 @@ TEST(MonkeyChecks, MemoryThatGrowsBeyondTheBoundIsCaughtUnlessTheJournalKeepsIt)
     cli::MemoryWatch watch(std::size_t{16} << 20);
     ASSERT_EQ(watch.sample(0), "");
     std::vector<char> held(kGrowth);
+    // Written through a volatile pointer: resident, not only reserved, and kept even though
+    // nothing reads it (clang drops an allocation whose bytes are never observed).
+    volatile char* bytes = held.data();
     for (std::size_t i = 0; i < held.size(); i += 4096)
-      held[i] = 1;  // resident, not only reserved
+      bytes[i] = 1;
     const std::string problem = watch.sample(kept ? kGrowth : 0);
     if (kept) {
       EXPECT_EQ(problem, "");
