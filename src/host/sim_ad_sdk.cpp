@@ -124,7 +124,7 @@ void SimulatedAdSdk::failDisplay(platform::AdKind kind, const std::string& unit,
   at(now(), [this, kind, unit, reason = std::move(reason)] {
     record("ad-display-failed", kind, unit, "-23 " + Journal::quote(reason));
     kinds_[index(kind)].events->displayFailed.raise(unit, platform::AdError{-23, reason},
-                                                   info(unit));
+                                                    info(unit));
   });
 }
 
