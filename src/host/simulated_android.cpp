@@ -70,24 +70,6 @@ namespace {
 
 enum class Arg { String, Int, Bool, Intent, Uri, Activity };
 
-std::string valueType(const JavaValue& v) {
-  if (std::holds_alternative<std::monostate>(v)) return "null";
-  if (std::holds_alternative<std::string>(v)) return "String";
-  if (std::holds_alternative<int>(v)) return "int";
-  if (std::holds_alternative<bool>(v)) return "boolean";
-  const auto& o = std::get<JavaObjectRef>(v);
-  return o ? o->className() : "null";
-}
-
-std::string signature(const std::string& method, const JavaArgs& args) {
-  std::string out = method + "(";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i) out += ", ";
-    out += valueType(args[i]);
-  }
-  return out + ")";
-}
-
 std::shared_ptr<SimObject> asSim(const JavaValue& v) {
   const auto* o = std::get_if<JavaObjectRef>(&v);
   return o ? std::dynamic_pointer_cast<SimObject>(*o) : nullptr;
@@ -137,8 +119,8 @@ std::optional<std::string> text(const JavaValue& v) {
 }
 
 JavaResult noMethod(const std::string& className, const std::string& method, const JavaArgs& args) {
-  return JavaResult::failure("java.lang.NoSuchMethodError: no method " + signature(method, args) +
-                             " in " + className);
+  return JavaResult::failure("java.lang.NoSuchMethodError: no method " +
+                             platform::javaCallText(method, args) + " in " + className);
 }
 
 JavaResult noClass(const std::string& className) {
@@ -207,7 +189,7 @@ JavaResult SimulatedAndroid::newObject(const std::string& className, const JavaA
     return value(JavaObjectRef(std::make_shared<SimObject>(Kind::Plugin, className)));
   }
   return JavaResult::failure("java.lang.NoSuchMethodError: no constructor " +
-                             signature("<init>", args) + " in " + className);
+                             platform::javaCallText("<init>", args) + " in " + className);
 }
 
 JavaResult SimulatedAndroid::callStatic(const std::string& className, const std::string& method,
@@ -236,8 +218,8 @@ JavaResult SimulatedAndroid::callStatic(const std::string& className, const std:
 JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string& method,
                                   const JavaArgs& args) {
   if (!object) {
-    return JavaResult::failure("java.lang.NullPointerException: " + signature(method, args) +
-                               " on a null object");
+    return JavaResult::failure("java.lang.NullPointerException: " +
+                               platform::javaCallText(method, args) + " on a null object");
   }
   auto self = std::dynamic_pointer_cast<SimObject>(object);
   if (!self) return noMethod(object->className(), method, args);

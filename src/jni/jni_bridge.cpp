@@ -23,25 +23,6 @@ engine::Unexpected<engine::Error> failure(std::string message) {
   return engine::Unexpected{engine::Error{std::move(message)}};
 }
 
-// How an argument reads in a message: its Java type, as the simulated Android writes it too.
-std::string valueType(const JavaValue& v) {
-  if (std::holds_alternative<std::monostate>(v)) return "null";
-  if (std::holds_alternative<std::string>(v)) return "String";
-  if (std::holds_alternative<int>(v)) return "int";
-  if (std::holds_alternative<bool>(v)) return "boolean";
-  const auto& o = std::get<JavaObjectRef>(v);
-  return o ? o->className() : "null";
-}
-
-std::string callSignature(const std::string& name, const JavaArgs& args) {
-  std::string out = name + "(";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i) out += ", ";
-    out += valueType(args[i]);
-  }
-  return out + ")";
-}
-
 template <class R>
 using OnObject = R (JNIEnv::*)(jobject, jmethodID, const jvalue*);
 template <class R>
@@ -198,7 +179,7 @@ class JniBridge::Call {
     const std::vector<Argument> kinds = TRY(arguments(args));
     const Pick p = pickOverload(env_, candidates, wantStatic, kinds);
     if (p.member) return p.member;
-    const std::string call = callSignature(name, args);
+    const std::string call = platform::javaCallText(name, args);
     if (p.ambiguous.empty()) {
       return failure("java.lang.NoSuchMethodError: no " + std::string(what) + " " + call + " in " +
                      className);
@@ -406,7 +387,7 @@ JavaResult JniBridge::call(const JavaObjectRef& object, const std::string& metho
                            const JavaArgs& args) {
   return run(args.size(), [&](Call& call) -> engine::Expected<JavaValue> {
     if (!object) {
-      return failure("java.lang.NullPointerException: " + callSignature(method, args) +
+      return failure("java.lang.NullPointerException: " + platform::javaCallText(method, args) +
                      " on a null object");
     }
     const auto* self = dynamic_cast<const JniObject*>(object.get());

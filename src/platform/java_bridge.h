@@ -20,6 +20,10 @@ using JavaObjectRef = std::shared_ptr<JavaObject>;
 using JavaValue = std::variant<std::monostate, std::string, int, bool, JavaObjectRef>;
 using JavaArgs = std::vector<JavaValue>;
 
+// A call as the bridges' error messages write it, with each argument's Java type:
+// "putExtra(String, int)"; a null or a void reads "null".
+std::string javaCallText(const std::string& method, const JavaArgs& args);
+
 // The outcome of a bridge call: a value, or the error the Java side reported (an unknown class,
 // field or method, or an exception).
 struct JavaResult {

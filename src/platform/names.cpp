@@ -1,5 +1,6 @@
 #include "platform/ad_sdk.h"
 #include "platform/http.h"
+#include "platform/java_bridge.h"
 
 namespace platform {
 
@@ -21,6 +22,22 @@ const char* httpResultName(HttpResult result) {
 
 const char* adKindName(AdKind kind) {
   return kind == AdKind::Interstitial ? "interstitial" : "rewarded";
+}
+
+std::string javaCallText(const std::string& method, const JavaArgs& args) {
+  const auto typeOf = [](const JavaValue& v) -> std::string {
+    if (std::holds_alternative<std::string>(v)) return "String";
+    if (std::holds_alternative<int>(v)) return "int";
+    if (std::holds_alternative<bool>(v)) return "boolean";
+    const auto* o = std::get_if<JavaObjectRef>(&v);
+    return o && *o ? (*o)->className() : "null";
+  };
+  std::string out = method + "(";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i) out += ", ";
+    out += typeOf(args[i]);
+  }
+  return out + ")";
 }
 
 }  // namespace platform
