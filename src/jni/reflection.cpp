@@ -253,12 +253,12 @@ engine::Expected<std::optional<Member>> Reflection::member(jclass owner, jobject
   return std::optional<Member>(std::move(m));
 }
 
-engine::Expected<const std::vector<Member>*> Reflection::methods(ClassMembers& cls,
-                                                                 const std::string& name) const {
-  if (auto it = cls.methods.find(name); it != cls.methods.end()) return &it->second;
+engine::Expected<std::vector<Member>> Reflection::collect(ClassMembers& cls, jmethodID listing,
+                                                          const std::string& name,
+                                                          bool constructor) const {
   LocalFrame frame(env_, kStepFrame);
   if (!frame) return failure("java.lang.OutOfMemoryError: no local frame");
-  auto all = static_cast<jobjectArray>(env_->CallObjectMethod(cls.cls.get(), getMethods_));
+  auto all = static_cast<jobjectArray>(env_->CallObjectMethod(cls.cls.get(), listing));
   TRY(check());
   std::vector<Member> found;
   const jsize count = env_->GetArrayLength(all);
@@ -267,31 +267,23 @@ engine::Expected<const std::vector<Member>*> Reflection::methods(ClassMembers& c
     if (!step) return failure("java.lang.OutOfMemoryError: no local frame");
     jobject reflected = env_->GetObjectArrayElement(all, i);
     TRY(check());
-    if (auto m = TRY(member(cls.cls.asClass(), reflected, name, false))) {
+    if (auto m = TRY(member(cls.cls.asClass(), reflected, name, constructor))) {
       found.push_back(std::move(*m));
     }
   }
+  return found;
+}
+
+engine::Expected<const std::vector<Member>*> Reflection::methods(ClassMembers& cls,
+                                                                 const std::string& name) const {
+  if (auto it = cls.methods.find(name); it != cls.methods.end()) return &it->second;
+  std::vector<Member> found = TRY(collect(cls, getMethods_, name, false));
   return &cls.methods.emplace(name, std::move(found)).first->second;
 }
 
 engine::Expected<const std::vector<Member>*> Reflection::constructors(ClassMembers& cls) const {
   if (cls.constructors) return &*cls.constructors;
-  LocalFrame frame(env_, kStepFrame);
-  if (!frame) return failure("java.lang.OutOfMemoryError: no local frame");
-  auto all = static_cast<jobjectArray>(env_->CallObjectMethod(cls.cls.get(), getConstructors_));
-  TRY(check());
-  std::vector<Member> found;
-  const jsize count = env_->GetArrayLength(all);
-  for (jsize i = 0; i < count; ++i) {
-    LocalFrame step(env_, kStepFrame);
-    if (!step) return failure("java.lang.OutOfMemoryError: no local frame");
-    jobject reflected = env_->GetObjectArrayElement(all, i);
-    TRY(check());
-    if (auto m = TRY(member(cls.cls.asClass(), reflected, "<init>", true))) {
-      found.push_back(std::move(*m));
-    }
-  }
-  cls.constructors = std::move(found);
+  cls.constructors = TRY(collect(cls, getConstructors_, "<init>", true));
   return &*cls.constructors;
 }
 

@@ -102,6 +102,9 @@ class Reflection {
   engine::Expected<std::vector<TypeInfo>> typesOf(jobjectArray classes) const;
   engine::Expected<std::optional<Member>> member(jclass owner, jobject reflected,
                                                  const std::string& name, bool constructor) const;
+  // The members of that name among those `listing` (getMethods or getConstructors) gives.
+  engine::Expected<std::vector<Member>> collect(ClassMembers& cls, jmethodID listing,
+                                                const std::string& name, bool constructor) const;
 
   JavaVM* vm_;
   JNIEnv* env_;
