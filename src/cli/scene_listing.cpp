@@ -1,5 +1,7 @@
 #include "cli/scene_listing.h"
 
+#include "cli/value_text.h"
+
 #include <cstdio>
 
 #include "engine/color.h"
@@ -9,42 +11,14 @@ namespace cli {
 
 namespace {
 
-std::string number(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", v);
-  return buffer;
-}
-
-std::string list(const std::vector<std::string>& items) {
-  std::string out;
-  for (const auto& item : items)
-    out += (out.empty() ? "" : ",") + item;
-  return "[" + out + "]";
-}
-
 std::string argumentText(const engine::OperationArgument& a) {
   if (const auto* i = std::get_if<int>(&a)) return " " + std::to_string(*i);
   if (const auto* s = std::get_if<std::string>(&a)) return " " + host::Journal::quote(*s);
   return {};
 }
 
-struct ValueText {
-  std::string operator()(const std::string& s) const { return host::Journal::quote(s); }
-  std::string operator()(long long i) const { return std::to_string(i); }
-  std::string operator()(double d) const { return number(d); }
-  std::string operator()(bool b) const { return b ? "true" : "false"; }
-  std::string operator()(const engine::Color& c) const {
-    return host::Journal::quote(engine::toHtmlRgba(c));
-  }
-  std::string operator()(const engine::Vec2& p) const {
-    return "[" + number(p.x) + "," + number(p.y) + "]";
-  }
-  std::string operator()(const std::vector<std::string>& items) const {
-    std::vector<std::string> quoted;
-    for (const auto& s : items)
-      quoted.push_back(host::Journal::quote(s));
-    return list(quoted);
-  }
+struct ValueText : PlainValueText {
+  using PlainValueText::operator();
   std::string operator()(const engine::ObjectPath& p) const {
     return p.path.empty() ? "none" : host::Journal::quote(p.path);
   }
@@ -52,7 +26,7 @@ struct ValueText {
     std::vector<std::string> quoted;
     for (const auto& p : paths)
       quoted.push_back((*this)(p));
-    return list(quoted);
+    return bracketedList(quoted);
   }
   std::string operator()(const std::vector<engine::ButtonBinding>& bindings) const {
     std::vector<std::string> calls;
@@ -60,7 +34,7 @@ struct ValueText {
       calls.push_back(host::Journal::quote(b.objectPath) + " " + b.componentType + "." +
                       b.operation + argumentText(b.argument));
     }
-    return list(calls);
+    return bracketedList(calls);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/value_text.h"
 #include "engine/closest_name.h"
 #include "host/journal.h"
 
@@ -134,35 +135,14 @@ engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view t
 
 namespace {
 
-std::string number(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", v);
-  return buffer;
-}
-
 std::string pathOf(const engine::Object* o) {
   return o ? host::Journal::quote(o->path()) : std::string("none");
 }
 
 // A field's value as the trace writes it: texts quoted, lists in brackets, references by path.
 std::string valueText(const engine::FieldValue& value) {
-  struct Text {
-    std::string operator()(const std::string& s) const { return host::Journal::quote(s); }
-    std::string operator()(long long i) const { return std::to_string(i); }
-    std::string operator()(double d) const { return number(d); }
-    std::string operator()(bool b) const { return b ? "true" : "false"; }
-    std::string operator()(const engine::Color& c) const {
-      return host::Journal::quote(engine::toHtmlRgba(c));
-    }
-    std::string operator()(const engine::Vec2& p) const {
-      return "[" + number(p.x) + "," + number(p.y) + "]";
-    }
-    std::string operator()(const std::vector<std::string>& list) const {
-      std::string out;
-      for (const auto& s : list)
-        out += (out.empty() ? "" : ",") + host::Journal::quote(s);
-      return "[" + out + "]";
-    }
+  struct Text : PlainValueText {
+    using PlainValueText::operator();
     std::string operator()(engine::Object* o) const { return pathOf(o); }
     std::string operator()(const std::vector<engine::Object*>& list) const {
       std::string out;
