@@ -128,13 +128,9 @@ class User : public cli::PreviewSession {
 
 TEST(PreviewSession, ARecordingReplaysToTheSameTrace) {
   previewtest::VirtualDisplay display;
-  if (previewtest::VirtualDisplay::available()) {
-    const std::string why = display.start();
-    ASSERT_TRUE(why.empty()) << why;
-  } else if (!std::getenv("DISPLAY")) {
-    GTEST_SKIP() << "no X display: install Xvfb (Debian package xvfb) to run the window test";
-  }
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const previewtest::DisplayChoice choice = previewtest::useDisplay(display);
+  ASSERT_TRUE(choice.failure.empty()) << choice.failure;
+  if (!choice.skip.empty()) GTEST_SKIP() << choice.skip;
   const auto recording = std::filesystem::temp_directory_path() /
                          ("companion-recording-" + std::to_string(std::random_device()()));
 

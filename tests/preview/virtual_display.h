@@ -98,4 +98,22 @@ class VirtualDisplay {
   std::optional<std::string> oldDisplay_;
 };
 
+// What a window test does for a display: one of its own when Xvfb is installed, else the
+// session's. `failure` says why its own did not start (the test fails), `skip` that there is no
+// display at all (the test is skipped). SDL is pointed at X11 either way.
+struct DisplayChoice {
+  std::string failure;
+  std::string skip;
+};
+inline DisplayChoice useDisplay(VirtualDisplay& display) {
+  DisplayChoice choice;
+  if (VirtualDisplay::available()) {
+    choice.failure = display.start();
+  } else if (!std::getenv("DISPLAY")) {
+    choice.skip = "no X display: install Xvfb (Debian package xvfb) to run the window test";
+  }
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  return choice;
+}
+
 }  // namespace previewtest
