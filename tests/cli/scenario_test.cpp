@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/command_run.h"
+
 namespace {
 
 struct Trace {
@@ -59,20 +61,11 @@ std::string temporaryPath(const std::string& prefix) {
 
 // Runs the binary with `args`; `prefix` goes before it on the command line (an env call).
 Trace companion(const std::string& args, const std::string& prefix = "") {
-  const std::string errFile = temporaryPath("err");
+  testsupport::CommandRun ran = testsupport::runCommand(prefix + COMPANION_BINARY + " " + args);
   Trace run;
-  FILE* pipe = popen((prefix + COMPANION_BINARY + " " + args + " 2>" + errFile).c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe))
-    run.out += buffer.data();
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream s;
-  s << err.rdbuf();
-  run.err = s.str();
-  std::filesystem::remove(errFile);
+  run.exitCode = ran.exitCode;
+  run.out = std::move(ran.out);
+  run.err = std::move(ran.err);
   std::istringstream lines(run.out);
   for (std::string l; std::getline(lines, l);)
     run.lines.push_back(l);

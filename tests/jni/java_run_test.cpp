@@ -10,6 +10,8 @@
 #include <regex>
 #include <string>
 
+#include "support/command_run.h"
+
 namespace {
 
 struct Output {
@@ -18,17 +20,10 @@ struct Output {
 };
 
 Output companion(const std::string& args) {
-  Output run;
-  FILE* pipe = popen((std::string(COMPANION_BINARY) + " " + args).c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe))
-    run.out += buffer.data();
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  testsupport::CommandRun ran = testsupport::runCommand(std::string(COMPANION_BINARY) + " " + args);
   // Each run has a temporary device of its own.
-  run.out = std::regex_replace(run.out, std::regex("/tmp/companion-device-[0-9]+"), "<device>");
-  return run;
+  return {ran.exitCode,
+          std::regex_replace(ran.out, std::regex("/tmp/companion-device-[0-9]+"), "<device>")};
 }
 
 class JavaRun : public testing::TestWithParam<const char*> {};
