@@ -24,9 +24,7 @@ set(companion_layer_uses_cli engine platform host jni config ${companion_logic_l
 # the layer's include root: by default one that shows src/LAYER as "LAYER/...".
 function(companion_layer target layer)
   cmake_parse_arguments(L "" "INCLUDE_ROOT" "" ${ARGN})
-  if(NOT DEFINED companion_layer_uses_${layer})
-    message(FATAL_ERROR "${target}: no layer named ${layer} in cmake/layers.cmake")
-  endif()
+  companion_layer_member(${target} ${layer})
   if(NOT L_INCLUDE_ROOT)
     set(L_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include/${layer})
     file(MAKE_DIRECTORY ${L_INCLUDE_ROOT})
@@ -37,6 +35,14 @@ function(companion_layer target layer)
     target_include_directories(${target} INTERFACE ${L_INCLUDE_ROOT})
   else()
     target_include_directories(${target} PUBLIC ${L_INCLUDE_ROOT})
+  endif()
+endfunction()
+
+# companion_layer_member(TARGET LAYER) puts TARGET in LAYER, whose links are then checked, without
+# an include root of its own: it sees the headers of what it links.
+function(companion_layer_member target layer)
+  if(NOT DEFINED companion_layer_uses_${layer})
+    message(FATAL_ERROR "${target}: no layer named ${layer} in cmake/layers.cmake")
   endif()
   set_property(TARGET ${target} PROPERTY COMPANION_LAYER ${layer})
   set_property(GLOBAL APPEND PROPERTY COMPANION_LAYERED_TARGETS ${target})

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test. Usage: scripts/test.sh [PRESET]  (default, asan, clang,
-# or tsan: the host and command-line tests only)
+# tsan: the host and command-line tests only, or device: the device library and its checks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Objects are shared between clones of the project (CI builds a fresh one).
