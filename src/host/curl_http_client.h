@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,6 +44,10 @@ class PolledHttpClient : public platform::HttpClient {
   // Requests sent and not yet delivered (for tests).
   virtual std::size_t pendingCount() const = 0;
 };
+
+// Makes the real network's client of one app process (a device's DeviceSetup::realHttp).
+using RealHttpFactory =
+    std::function<std::unique_ptr<PolledHttpClient>(const CurlHttpOptions&, Journal*)>;
 
 // HTTP(S) GET through libcurl, and reads of packed assets through file URLs. One worker thread
 // runs all transfers through a curl multi handle; finished transfers are handed to their

@@ -40,8 +40,9 @@ struct DeviceSetup {
   DeviceNetwork network = DeviceNetwork::Simulated;
   CurlHttpOptions curl;  // for the real network; its packed-assets folder is `assetsFolder`
   // Makes the real network's client for each process; required with the real network. It is
-  // makeCurlHttpClient (library companion_curl_http): only a binary that sets it links curl.
-  std::function<std::unique_ptr<PolledHttpClient>(const CurlHttpOptions&, Journal*)> realHttp;
+  // makeCurlHttpClient (library companion_curl_http), or the same loaded from a module: only a
+  // binary that sets it loads curl.
+  RealHttpFactory realHttp;
 };
 
 // One simulated phone with the app installed: its folders, Android side, screen and network,
