@@ -124,17 +124,17 @@ bool none(const Args& a) {
 
 // Every verb, in the order of the Verb enumeration.
 constexpr VerbRow kVerbs[] = {
-    {"network", Verb::Network, VerbUse::Setting, "usage: network online|offline",
+    {"network", Verb::Network, VerbUse::NetworkSetting, "usage: network online|offline",
      [](const Args& a) {
        return a.size() == 1 && a.word(0, {"online", "offline"});
      }},
-    {"time-service", Verb::TimeService, VerbUse::Setting,
+    {"time-service", Verb::TimeService, VerbUse::NetworkSetting,
      "usage: time-service \"TEXT\"|fail|cut-short [after SECONDS]",
      [](const Args& a) {
        return (a.quoted(0) || a.word(0, {"fail", "cut-short"})) && a.endsOrDelays(1);
      }},
     // Statuses are those of HTTP; a failed connection and a body cut short have their own words.
-    {"probe", Verb::Probe, VerbUse::Setting,
+    {"probe", Verb::Probe, VerbUse::NetworkSetting,
      "usage: probe ok|fail|cut-short|status N [after SECONDS] (N an HTTP status, 100 to 599)",
      [](const Args& a) {
        return (a.word(0, {"ok", "fail", "cut-short"}) && a.endsOrDelays(1)) ||
@@ -283,6 +283,18 @@ engine::Expected<Script, engine::Errors> parseScript(std::string_view text, std:
   }
   if (!errors.empty()) return engine::Unexpected{std::move(errors)};
   return script;
+}
+
+engine::Errors simulatedNetworkSettings(const Script& script) {
+  engine::Errors errors;
+  for (const auto& c : script.commands) {
+    if (verbUse(c.verb) != VerbUse::NetworkSetting) continue;
+    errors.push_back(script.file + ":" + std::to_string(c.line) + ": " +
+                     std::string(verbName(c.verb)) +
+                     " sets up the simulated network and needs it (--network simulated); this "
+                     "run is on the real network");
+  }
+  return errors;
 }
 
 std::string scriptWord(std::string_view text, bool quoted) {

@@ -41,10 +41,11 @@ enum class Verb {
 
 // What a verb works on.
 enum class VerbUse {
-  Setting,  // the simulated world, at once, with or without an app running
-  Process,  // the app process: starting it, stopping it, letting time pass
-  App,      // the running app; an error when none is running
-  Check,    // the trace so far, with or without an app running
+  Setting,         // the simulated world, at once, with or without an app running
+  NetworkSetting,  // a Setting of the simulated network's answers, which a real network has not
+  Process,         // the app process: starting it, stopping it, letting time pass
+  App,             // the running app; an error when none is running
+  Check,           // the trace so far, with or without an app running
 };
 
 // The verb's name, as scripts write it.
@@ -52,7 +53,7 @@ std::string_view verbName(Verb verb);
 VerbUse verbUse(Verb verb);
 // Whether the verb is a setting of the simulated world rather than an action.
 inline bool isSetting(Verb verb) {
-  return verbUse(verb) == VerbUse::Setting;
+  return verbUse(verb) == VerbUse::Setting || verbUse(verb) == VerbUse::NetworkSetting;
 }
 
 // One command of a scenario script: its line number, its verb and its arguments, with quoted
@@ -77,6 +78,10 @@ struct Script {
 // "FILE:N: what is wrong".
 engine::Expected<Script, engine::Errors> parseScript(std::string_view text,
                                                      std::string file = "script");
+
+// The script's settings of the simulated network, each refused as "FILE:N: what is wrong": a run
+// on the real network has no such settings, and refuses them before anything runs.
+engine::Errors simulatedNetworkSettings(const Script& script);
 
 // A command as a line of a script, which parseScript reads back as the same command.
 std::string scriptLine(const Command& command);
