@@ -157,15 +157,37 @@ int runCommand(const RunOptions& options) {
     std::cerr << "companion: " << trace.error().message << "\n";
     return 2;
   }
+  const auto network = chooseNetwork(options.network);
+  if (!network) {
+    std::cerr << "companion: " << network.error().message << "\n";
+    return 2;
+  }
   if (!usableDataFolder(options.data)) return 2;
   if (!script) {
     for (const auto& error : script.error())
       std::cerr << error << "\n";
     return 2;
   }
+  if (network->real) {
+    const engine::Errors refused = simulatedNetworkSettings(*script);
+    for (const auto& error : refused)
+      std::cerr << error << "\n";
+    if (!refused.empty()) return 2;
+  }
   if (!contentHolds(options.content)) return 1;
   try {
-    World world(worldOptions(options));
+    WorldOptions worldSetup = worldOptions(options);
+    if (network->real) {
+      auto http = realNetwork(*network);
+      if (!http) {
+        std::cerr << "companion: " << http.error().message << "\n";
+        return 1;
+      }
+      worldSetup.realHttp = std::move(http).value();
+      // Real answers come in real time: the app's time-outs must mean what they mean on a phone.
+      worldSetup.paced = true;
+    }
+    World world(std::move(worldSetup));
     if (options.java) {
       if (auto java = useJavaStandIns(world); !java) {
         std::cerr << "companion: " << java.error().message << "\n";

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "cli/network_choice.h"
 #include "engine/expected.h"
+#include "host/curl_http_client.h"
 
 namespace cli {
 
@@ -22,6 +24,7 @@ struct RunOptions {
   bool json = false;
   // The trace kinds to write, separated by commas; every kind when empty.
   std::string only;
+  NetworkOptions network;
 };
 
 struct PreviewOptions {
@@ -33,6 +36,7 @@ struct PreviewOptions {
   // Where the R key writes a recording and the S key saves screenshots; empty for the defaults.
   std::string record;
   std::string shots;
+  NetworkOptions network;
 };
 
 struct ContentOptions {
@@ -81,5 +85,10 @@ class Shots {
 // when screenshots cannot be made (no renderer in this build, or a bad folder).
 engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std::string& folder);
 int previewCommand(const PreviewOptions& options);
+
+// The real network's client for the device of a run on it: curl, from its module beside the
+// binary (loaded at the first call, so that a run on the simulated network loads no curl), behind
+// the choice's address overrides. The reason when the module cannot be loaded.
+engine::Expected<host::RealHttpFactory> realNetwork(const NetworkChoice& choice);
 
 }  // namespace cli

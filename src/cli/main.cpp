@@ -8,6 +8,23 @@
 #include "cli/commands.h"
 #include "cli/monkey.h"
 
+namespace {
+
+// The network of `run` and `preview`: the simulated one, or the real one through curl.
+void addNetworkOptions(CLI::App& command, cli::NetworkOptions& network) {
+  command.add_option("--network", network.network,
+                     "simulated (default: answers by the script's settings) or real (HTTP through "
+                     "curl, in real time)");
+  command.add_option("--time-service", network.timeService,
+                     "with --network real: the URL the time service's requests go to (default: "
+                     "$COMPANION_TIME_SERVICE, else the app's own)");
+  command.add_option("--probe", network.probe,
+                     "with --network real: the URL the connectivity probe's requests go to "
+                     "(default: $COMPANION_PROBE, else the app's own)");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Curl is set up by the real network's client when one is made: most runs never use it.
   std::signal(SIGPIPE, SIG_IGN);
@@ -32,6 +49,7 @@ int main(int argc, char** argv) {
   runCommand->add_option("--seed", run.seed, "replay the random draws of the run with this seed");
   runCommand->add_flag("--json", run.json, "the trace as one JSON object per line");
   runCommand->add_option("--only", run.only, "the trace kinds to write: KIND[,KIND...]");
+  addNetworkOptions(*runCommand, run.network);
 
   cli::PreviewOptions preview;
   auto* previewCommand = app.add_subcommand("preview", "open the app in a phone-shaped window");
@@ -45,6 +63,7 @@ int main(int argc, char** argv) {
                              "where the R key writes its recording (default: recording.txt)");
   previewCommand->add_option("--shots", preview.shots,
                              "where the S key saves screenshots (default: the current folder)");
+  addNetworkOptions(*previewCommand, preview.network);
 
   cli::MonkeyOptions monkey;
   auto* monkeyCommand = app.add_subcommand(

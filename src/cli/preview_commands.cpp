@@ -72,7 +72,45 @@ engine::Expected<std::unique_ptr<Shots>> installShotsHere(Runner& runner,
   return std::unique_ptr<Shots>(std::move(shots));
 }
 
+// The script's settings of the world (none without a script); exit code 2 when it cannot be
+// read, or has a setting that the network of the run cannot take.
+engine::Expected<Script, int> previewSettings(const PreviewOptions& options,
+                                              const NetworkChoice& network) {
+  Script settings;
+  if (options.script.empty()) return settings;
+  auto text = readScriptFile(options.script);
+  if (!text) {
+    std::cerr << "companion: " << text.error().message << "\n";
+    return engine::Unexpected{2};
+  }
+  const auto script = parseScript(*text, options.script);
+  if (!script) {
+    for (const auto& error : script.error())
+      std::cerr << error << "\n";
+    return engine::Unexpected{2};
+  }
+  if (network.real) {
+    const engine::Errors refused = simulatedNetworkSettings(*script);
+    for (const auto& error : refused)
+      std::cerr << error << "\n";
+    if (!refused.empty()) return engine::Unexpected{2};
+  }
+  // Only the world's settings are taken from the script; the user does the rest.
+  settings.file = script->file;
+  for (const auto& c : script->commands) {
+    if (isSetting(c.verb)) settings.commands.push_back(c);
+  }
+  return settings;
+}
+
 int previewCommandHere(const PreviewOptions& options) {
+  const auto network = chooseNetwork(options.network);
+  if (!network) {
+    std::cerr << "companion: " << network.error().message << "\n";
+    return 2;
+  }
+  const auto settings = previewSettings(options, *network);
+  if (!settings) return settings.error();
   if (!usableDataFolder(options.data)) return 2;
   if (!contentHolds(options.content)) return 1;
   WorldOptions o;
@@ -83,29 +121,21 @@ int previewCommandHere(const PreviewOptions& options) {
   session.seconds = options.seconds;
   if (!options.record.empty()) session.recording = options.record;
   if (!options.shots.empty()) session.shots = options.shots;
+  for (const auto& c : settings->commands)
+    session.settings.push_back(scriptLine(c));
   try {
+    if (network->real) {
+      auto http = realNetwork(*network);
+      if (!http) {
+        std::cerr << "companion: " << http.error().message << "\n";
+        return 1;
+      }
+      o.realHttp = std::move(http).value();
+    }
     World world(o);
-    if (!options.script.empty()) {
-      auto text = readScriptFile(options.script);
-      if (!text) {
-        std::cerr << "companion: " << text.error().message << "\n";
-        return 2;
-      }
-      const auto script = parseScript(*text, options.script);
-      if (!script) {
-        for (const auto& error : script.error())
-          std::cerr << error << "\n";
-        return 2;
-      }
-      // Only the world's settings are taken from the script; the user does the rest.
-      Script settings;
-      for (const auto& c : script->commands) {
-        if (!isSetting(c.verb)) continue;
-        settings.commands.push_back(c);
-        session.settings.push_back(scriptLine(c));
-      }
+    if (!settings->commands.empty()) {
       std::ostringstream ignored;
-      Runner(world, ignored, std::cerr).applySettings(settings);
+      Runner(world, ignored, std::cerr).applySettings(*settings);
     }
     Trace trace(std::cout, {});
     trace.nameFolder(world.dataFolder(), "<data>");

@@ -56,6 +56,11 @@ engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std:
 }
 
 int previewCommand(const PreviewOptions& options) {
+  // A bad command line is told before the renderer loads.
+  if (auto network = chooseNetwork(options.network); !network) {
+    std::cerr << "companion: " << network.error().message << "\n";
+    return 2;
+  }
   auto module = loadPreviewModule();
   if (!module) {
     std::cerr << "companion: " << module.error().message << "\n";

@@ -1,8 +1,11 @@
 #include "cli/world.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include "ads/all_ads.h"
 #include "app/atad_gm.h"
@@ -85,6 +88,10 @@ struct World::Impl {
     s.android.applicationIdentifier = std::string(app::atad_gm::App_identifier);
     s.android.productName = std::string(app::atad_gm::Product_name);
     s.android.pluginClassName = std::string(app::atad_gm::Plugin_class);
+    if (options.realHttp) {
+      s.network = host::DeviceNetwork::Real;
+      s.realHttp = options.realHttp;
+    }
     return s;
   }
 
@@ -92,10 +99,12 @@ struct World::Impl {
 
   void applyNetwork() {
     device.setOnline(online);
-    host::SimulatedHttp* http = device.simulatedHttp();
-    const std::string timeAddress = "http://" + std::string(app::atad_gm::Time_service_host) + "/";
-    http->route(timeAddress, timeAnswer);
-    http->route(std::string(app::atad_gm::Probe_url), probeAnswer);
+    if (host::SimulatedHttp* http = device.simulatedHttp()) {
+      const std::string timeAddress =
+          "http://" + std::string(app::atad_gm::Time_service_host) + "/";
+      http->route(timeAddress, timeAnswer);
+      http->route(std::string(app::atad_gm::Probe_url), probeAnswer);
+    }
     // With no network the ad network cannot fill either; its own settings come back with it.
     for (auto kind : {platform::AdKind::Interstitial, platform::AdKind::Rewarded}) {
       const auto& want = adLoads[kind == platform::AdKind::Interstitial ? 0 : 1];
@@ -169,10 +178,25 @@ struct World::Impl {
     for (long long i = 0; i < frames; ++i) {
       if (!runtime) {
         clock.offset += static_cast<double>(frames - i) * step;
+        keepPace(0.0);
         return;
       }
+      keepPace(step);
       frame(step, /*realTime=*/false);
     }
+  }
+
+  // With a paced world: sleeps until the wall clock has reached the scenario time `ahead`
+  // seconds from now, so that a frame polls what came in during it. A world that fell behind (a
+  // slow frame) catches up without sleeping.
+  void keepPace(double ahead) {
+    if (!options.paced) return;
+    using std::chrono::steady_clock;
+    const auto at = [](double s) {
+      return std::chrono::duration_cast<steady_clock::duration>(std::chrono::duration<double>(s));
+    };
+    if (!paceStart) paceStart = steady_clock::now() - at(now());
+    std::this_thread::sleep_until(*paceStart + at(now() + ahead));
   }
 
   ScenarioClock clock;
@@ -190,6 +214,8 @@ struct World::Impl {
   engine::Connection rewardNo;
   std::uint64_t processes = 0;
   std::function<void()> afterFrame;
+  // The wall-clock time of the scenario's start, for a paced world; set by its first wait.
+  std::optional<std::chrono::steady_clock::time_point> paceStart;
 
   bool online = true;
   host::SimulatedAnswer timeAnswer = host::SimulatedAnswer::success(defaultTimeAnswer(15));

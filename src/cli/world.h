@@ -8,6 +8,7 @@
 
 #include "engine/expected.h"
 #include "engine/runtime.h"
+#include "host/curl_http_client.h"
 #include "host/journal.h"
 #include "host/simulated_http.h"
 #include "platform/ad_sdk.h"
@@ -33,6 +34,13 @@ struct WorldOptions {
   // most twice as many), for readers after the fact; the runner and the preview print each entry
   // as it comes, so a long run stays the same size.
   std::size_t keptEntries = 1000;
+  // The real network's client of each process; the simulated network when empty. The world's
+  // settings of the simulated network then do nothing.
+  host::RealHttpFactory realHttp;
+  // Whether `wait` keeps pace with the wall clock: a frame ends no earlier in real time than in
+  // app time, counted from the first wait, so that answers from the real network come at the
+  // app time they would on a phone. Frames keep their length; the trace keeps app time.
+  bool paced = false;
 };
 
 // The whole simulated world of one device: its services, the network it sees, the ad network,
@@ -82,8 +90,9 @@ class World {
   // The running process, or nullptr.
   engine::Runtime* runtime();
   // Runs the app's frame loop for `seconds` of app time (time passes also with no app running).
-  // The time is virtual: each frame first waits for the file saves queued before it, so a failed
-  // save is logged in the frame after the one that made it.
+  // The time is virtual (kept in pace with the wall clock when the options say so): each frame
+  // first waits for the file saves queued before it, so a failed save is logged in the frame
+  // after the one that made it.
   void wait(double seconds);
   // One frame of `seconds`, for a real-time host: file saves go on beside it.
   void frame(double seconds);
