@@ -17,7 +17,8 @@
 namespace hosttest {
 
 // A loopback HTTP server with one route per answer the tests need:
-//   /ok (200 "hello"), /empty (200, no content), /missing (404 "not here"), /fail (500 "boom"),
+//   /ok (200 "hello"), /date (200, a time service's answer for the 7th: "2026-06-07T12:00:00Z"),
+//   /empty (200, no content), /missing (404 "not here"), /fail (500 "boom"),
 //   /redirect (to /ok), /redirect-to-file (to a file URL), /redirect-to?to=URL (to any URL),
 //   /redirect-loop (to itself), /stall (answers only once released), /trickle (a byte every
 //   0.2 s until released), /bytes?n=N (N bytes with their length), /chunked-bytes?n=N (N bytes
@@ -30,6 +31,9 @@ class LoopbackServer {
   LoopbackServer() {
     server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("hello", "text/plain");
+    });
+    server_.Get("/date", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("2026-06-07T12:00:00Z", "text/plain");
     });
     server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
       res.status = 200;
