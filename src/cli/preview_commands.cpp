@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "cli/back_key.h"
@@ -72,28 +73,27 @@ engine::Expected<std::unique_ptr<Shots>> installShotsHere(Runner& runner,
   return std::unique_ptr<Shots>(std::move(shots));
 }
 
-// The script's settings of the world (none without a script); exit code 2 when it cannot be
-// read, or has a setting that the network of the run cannot take.
-engine::Expected<Script, int> previewSettings(const PreviewOptions& options,
-                                              const NetworkChoice& network) {
+// The script's settings of the world (none without a script); nothing, its errors on standard
+// error, when it cannot be read or has a setting that the network of the run cannot take.
+std::optional<Script> previewSettings(const PreviewOptions& options, const NetworkChoice& network) {
   Script settings;
   if (options.script.empty()) return settings;
   auto text = readScriptFile(options.script);
   if (!text) {
     std::cerr << "companion: " << text.error().message << "\n";
-    return engine::Unexpected{2};
+    return std::nullopt;
   }
   const auto script = parseScript(*text, options.script);
   if (!script) {
     for (const auto& error : script.error())
       std::cerr << error << "\n";
-    return engine::Unexpected{2};
+    return std::nullopt;
   }
   if (network.real) {
     const engine::Errors refused = simulatedNetworkSettings(*script);
     for (const auto& error : refused)
       std::cerr << error << "\n";
-    if (!refused.empty()) return engine::Unexpected{2};
+    if (!refused.empty()) return std::nullopt;
   }
   // Only the world's settings are taken from the script; the user does the rest.
   settings.file = script->file;
@@ -110,7 +110,7 @@ int previewCommandHere(const PreviewOptions& options) {
     return 2;
   }
   const auto settings = previewSettings(options, *network);
-  if (!settings) return settings.error();
+  if (!settings) return 2;
   if (!usableDataFolder(options.data)) return 2;
   if (!contentHolds(options.content)) return 1;
   WorldOptions o;
