@@ -6,6 +6,8 @@
 
 namespace engine {
 
+void Component::update() {}
+
 DebugLog& Component::log() const {
   return runtime_->log();
 }

@@ -66,7 +66,8 @@ class Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
+  // Out of line: the update step calls only the types that override it.
+  virtual void update();
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationFocus(bool /*hasFocus*/) {}

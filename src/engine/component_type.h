@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <variant>
@@ -105,6 +106,9 @@ class ComponentType {
   std::type_index identity() const { return identity_; }
   // A UI element: an object carries at most one, and scene files write it as a key of the object.
   bool isElement() const { return element_ != nullptr; }
+  // Components: whether the type has an update() of its own. The frame's update step visits only
+  // the components of such types; the others' update() does nothing.
+  bool updates() const { return updates_; }
 
   const FieldDescription* field(std::string_view name) const;
   const OperationDescription* operation(std::string_view name) const;
@@ -143,11 +147,29 @@ class ComponentType {
   void* (*component_)(Component&) = nullptr;
   void* (*element_)(Object&) = nullptr;
   void (*addElement_)(Object&) = nullptr;
+  bool updates_ = false;
   std::vector<FieldDescription> fields_;
   std::vector<OperationDescription> operations_;
 };
 
 namespace detail {
+
+// Whether component type T has an update() other than the empty one of Component. A class
+// derived from T may name T's protected members, and the member pointer's class is the one that
+// declares the update() that T has. A final type cannot be looked into: it counts as updating.
+template <class T>
+struct UpdateProbe : T {
+  static constexpr bool own =
+      !std::is_same_v<decltype(&UpdateProbe::update), void (Component::*)()>;
+};
+template <class T>
+constexpr bool hasOwnUpdate() {
+  if constexpr (std::is_final_v<T>) {
+    return true;
+  } else {
+    return UpdateProbe<T>::own;
+  }
+}
 
 // A field's value in the form scene data gives it, for reading it back.
 inline FieldValue fieldValueOf(const std::string& v) {
@@ -475,6 +497,7 @@ class ComponentRegistry {
     std::unique_ptr<ComponentType> type(new ComponentType(std::move(name), typeid(T)));
     type->factory_ = [] { return std::unique_ptr<Component>(new T()); };
     type->component_ = [](Component& c) -> void* { return static_cast<T*>(&c); };
+    type->updates_ = detail::hasOwnUpdate<T>();
     TypeBuilder<T> builder(*type);
     T::describe(builder);
     insert(std::move(type));

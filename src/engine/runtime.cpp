@@ -67,36 +67,40 @@ void Runtime::frame(double deltaSeconds) {
   if (frameHost_) frameHost_->beginFrame();
   if (!frameHooks_.empty()) frameHooks_.raise();
 
-  if (focusPending_ != -1) {
-    const bool hasFocus = focusPending_ == 1;
-    focusPending_ = -1;
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->live_) guarded(*c, [&] { c->onApplicationFocus(hasFocus); });
-    }
-  }
-
-  // Components enabled from here on start in the next frame.
-  const std::size_t n = components_.size();
-  if (mayStart_) {
-    mayStart_ = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->live_ && !c->started_ && !c->object_->destroyed()) {
-        c->started_ = true;
-        guarded(*c, [&] { c->start(); });
-      }
-    }
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+  if (focusPending_ != -1) deliverFocus();
+  // Components enabled from here on start in the next frame, and update from the one after.
+  const std::size_t updating = updaters_.size();
+  if (mayStart_) startComponents();
+  for (std::size_t i = 0; i < updating; ++i) {
+    Component* c = updaters_[i];
     if (c && c->live_ && c->started_ && !c->object_->destroyed()) guarded(*c, [&] { c->update(); });
   }
   if (!taps_.empty()) deliverTaps();
   if (!scheduled_.empty()) runScheduled();
-  if (sceneRequested_ || !toDestroy_.empty() || componentsEnded_ || scheduledEnded_) endOfFrame();
+  if (endOfFrameDue_) endOfFrame();
   inFrame_ = false;
+}
+
+void Runtime::deliverFocus() {
+  const bool hasFocus = focusPending_ == 1;
+  focusPending_ = -1;
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_) guarded(*c, [&] { c->onApplicationFocus(hasFocus); });
+  }
+}
+
+void Runtime::startComponents() {
+  mayStart_ = false;
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && !c->started_ && !c->object_->destroyed()) {
+      c->started_ = true;
+      guarded(*c, [&] { c->start(); });
+    }
+  }
 }
 
 void Runtime::runFor(double seconds) {
@@ -166,6 +170,7 @@ Component* Runtime::addComponent(Object& object, std::string_view typeName) {
 void Runtime::loadScene(std::string_view name) {
   requestedScene_ = std::string(name);
   sceneRequested_ = true;
+  endOfFrameDue_ = true;
 }
 
 void Runtime::keepAcrossLoads(Object& object) {
@@ -179,6 +184,7 @@ void Runtime::destroy(Object& object) {
   if (object.destroyRequested_) return;
   each(object, [](Object& o) { o.destroyRequested_ = true; });
   toDestroy_.push_back(object.weak_from_this());
+  endOfFrameDue_ = true;
 }
 
 void Runtime::quit() {
@@ -218,6 +224,9 @@ void Runtime::deliverTaps() {
 // --- End of frame: scene loads and destruction -----------------------------------------------
 
 void Runtime::endOfFrame() {
+  // What this step asks for itself waits for the next frame's end; what it finishes now does no
+  // harm there.
+  endOfFrameDue_ = false;
   if (sceneRequested_) {
     sceneRequested_ = false;
     const std::string name = std::move(requestedScene_);
@@ -254,6 +263,7 @@ void Runtime::endOfFrame() {
   if (componentsEnded_) {
     componentsEnded_ = false;
     std::erase(components_, nullptr);
+    std::erase(updaters_, nullptr);
   }
   compactScheduled();
 }
@@ -277,7 +287,11 @@ void Runtime::destroyNow(Object& object) {
     stopScheduled(*c, false);
     if (c->awake_) guarded(*c, [&] { c->onDestroy(); });
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    if (c->type_->updates()) {
+      std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
+    }
     componentsEnded_ = true;
+    endOfFrameDue_ = true;
   }
   detach(object);
 }
@@ -306,6 +320,7 @@ void Runtime::registerComponent(Component& c, Object& o, const ComponentType& ty
   c.runtime_ = this;
   c.type_ = &type;
   components_.push_back(&c);
+  if (type.updates()) updaters_.push_back(&c);
 }
 
 void Runtime::updateLiveness(Component& c) {

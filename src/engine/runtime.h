@@ -169,6 +169,8 @@ class Runtime {
   void compactScheduled();
   // Ends the component's routines, and its delayed calls unless `routinesOnly`.
   void stopScheduled(Component& owner, bool routinesOnly);
+  void deliverFocus();
+  void startComponents();
   void deliverTaps();
   void endOfFrame();
   void instantiate(const SceneData& scene);
@@ -204,11 +206,17 @@ class Runtime {
 
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<Component*> components_;  // creation order
-  std::vector<Scheduled> scheduled_;    // start or schedule order
+  // Those of them whose type has an update() of its own, in the same order: the update step's
+  // list. Both lists hold nullptr for a destroyed component until the end of the frame.
+  std::vector<Component*> updaters_;
+  std::vector<Scheduled> scheduled_;  // start or schedule order
   // Something ended since the lists were last compacted: most frames nothing does, and then
   // the lists are left alone.
   bool componentsEnded_ = false;
   bool scheduledEnded_ = false;
+  // One of the end-of-frame step's conditions may hold: a scene load or a destruction was asked
+  // for, or a component or scheduled entry ended. A steady frame tests this one flag.
+  bool endOfFrameDue_ = false;
   // A component went live since the start step last ran: until then none waits to start.
   bool mayStart_ = false;
   std::vector<std::weak_ptr<Object>> taps_;

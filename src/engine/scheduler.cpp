@@ -145,6 +145,7 @@ void Runtime::runScheduled() {
 void Runtime::markEnded(Scheduled& entry) {
   entry.dead = true;
   scheduledEnded_ = true;
+  endOfFrameDue_ = true;
 }
 
 void Runtime::compactScheduled() {

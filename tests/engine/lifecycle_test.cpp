@@ -24,6 +24,12 @@ class Revealer : public engine::Component {
   }
 };
 
+// Probe's hooks, update() among them, and none of its own.
+class InheritedProbe : public Probe {
+ public:
+  static void describe(engine::TypeBuilder<InheritedProbe>&) {}
+};
+
 class Lifecycle : public testing::Test {
  protected:
   void SetUp() override {
@@ -51,6 +57,22 @@ TEST_F(Lifecycle, WakesAndEnablesInFileOrderThenStartsBeforeFirstUpdate) {
   EXPECT_THAT(take(), ElementsAre("A.start", "B.start", "A.update", "B.update"));
   app->frame(0.1);
   EXPECT_THAT(take(), ElementsAre("A.update", "B.update"));
+}
+
+TEST_F(Lifecycle, EveryTypeWithAnUpdateOfItsOwnOrInheritedIsUpdated) {
+  app.registry.add<InheritedProbe>("InheritedProbe");
+  EXPECT_TRUE(app.registry.find("Probe")->updates());
+  EXPECT_TRUE(app.registry.find("InheritedProbe")->updates());
+  EXPECT_FALSE(app.registry.find("Revealer")->updates());
+  app.scenes.scene("S", R"([
+    {"name": "A", "components": [{"type": "InheritedProbe"}]},
+    {"name": "B", "components": [{"type": "Revealer"}]},
+    {"name": "C", "components": [{"type": "Probe"}]}])");
+  app.start("S");
+  app->frame(0.1);
+  take();
+  app->frame(0.1);
+  EXPECT_THAT(take(), ElementsAre("A.update", "C.update"));
 }
 
 TEST_F(Lifecycle, HiddenObjectWakesWhenFirstShownAndHidingParentDisablesSubtree) {
