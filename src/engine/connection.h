@@ -76,6 +76,7 @@ class Signal {
   Connection connect(Handler handler) {
     const std::uint64_t id = ++state_->nextId;
     state_->slots.push_back({id, std::move(handler)});
+    ++state_->connected;
     return Connection(std::weak_ptr<detail::Connectable>(state_), id);
   }
 
@@ -96,8 +97,9 @@ class Signal {
     }
   }
 
-  bool empty() const { return state_->slots.size() == state_->dead; }
-  std::size_t size() const { return state_->slots.size() - state_->dead; }
+  // A list raised every frame is most often empty: one count says so.
+  bool empty() const { return state_->connected == 0; }
+  std::size_t size() const { return state_->connected; }
 
  private:
   struct Slot {
@@ -107,6 +109,7 @@ class Signal {
   struct State final : detail::Connectable {
     std::vector<Slot> slots;
     std::uint64_t nextId = 0;
+    std::size_t connected = 0;
     std::size_t dead = 0;
     int raising = 0;
     // Set when the signal is destroyed during a raise: keeps the state until the raise ends.
@@ -117,6 +120,7 @@ class Signal {
         if (slot.id != id) continue;
         slot.id = 0;
         ++dead;
+        --connected;
         // A handler running now must not be destroyed under itself: drop it after the raise.
         if (raising == 0) compact();
         return;

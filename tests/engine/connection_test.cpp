@@ -52,6 +52,7 @@ TEST(Connection, ChangesDuringARaiseTakeEffectAsPromised) {
   signal.raise();
   signal.raise();
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "self", "first", "added"}));
+  EXPECT_EQ(signal.size(), 2u);  // first and added
 }
 
 TEST(Connection, AHandlerMayDestroyItsSignalMidRaise) {
