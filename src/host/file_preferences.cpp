@@ -212,9 +212,8 @@ void FilePreferences::writeFile(const std::string& text, const AtomicWriteFaultH
   }
 }
 
-void FilePreferences::poll() {
-  // A plain load first: the exchange locks the bus, and almost every frame has nothing to take.
-  if (!saveFailed_.load(std::memory_order_relaxed)) return;
+void FilePreferences::logFailedSaves() {
+  // poll() tests with a plain load: the exchange locks the bus.
   if (!saveFailed_.exchange(false, std::memory_order_acquire)) return;
   std::vector<std::string> failed;
   {

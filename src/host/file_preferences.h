@@ -53,8 +53,11 @@ class FilePreferences : public platform::Preferences {
   void setFaultHook(AtomicWriteFaultHook faults) { faults_ = std::move(faults); }
   // Saves from now on go through `queue`, which must outlive the preferences; null saves at once.
   void setSaveQueue(SaveQueue* queue) { queue_ = queue; }
-  // Hands the failures of saves made on the queue's thread to the log. Frame thread.
-  void poll();
+  // Hands the failures of saves made on the queue's thread to the log. Frame thread. Almost every
+  // frame has none: a plain load says so, without a call.
+  void poll() {
+    if (saveFailed_.load(std::memory_order_relaxed)) logFailedSaves();
+  }
 
   const std::string& path() const { return path_; }
   // The reason the last finished save failed; empty when it succeeded.
@@ -68,6 +71,7 @@ class FilePreferences : public platform::Preferences {
   void save();
   void writeFile(const std::string& text, const AtomicWriteFaultHook& faults);
   void log(std::string line);
+  void logFailedSaves();
 
   std::string path_;
   Journal* journal_ = nullptr;

@@ -32,6 +32,7 @@ void SimulatedAdSdk::attach(engine::Runtime& runtime, Delivery delivery) {
   initializeTimes_.clear();
   showing_.reset();
   queue_.clear();
+  setWaiting(false);
   processStart_ = clock_->now().start;
   frameHook_ = delivery == Delivery::OwnFrameHook ? runtime.addFrameHook([this] { poll(); })
                                                   : engine::Connection{};
@@ -39,10 +40,10 @@ void SimulatedAdSdk::attach(engine::Runtime& runtime, Delivery delivery) {
 
 void SimulatedAdSdk::at(double time, std::function<void()> action) {
   queue_.emplace(std::make_pair(time, nextOrder_++), std::move(action));
+  setWaiting(true);
 }
 
-void SimulatedAdSdk::poll() {
-  if (queue_.empty()) return;
+void SimulatedAdSdk::deliverDue() {
   const double time = now() + kTimeTolerance;
   // Events that the delivered ones schedule wait for the next poll, even when already due.
   const std::uint64_t limit = nextOrder_;
@@ -57,6 +58,7 @@ void SimulatedAdSdk::poll() {
     // The action may have scheduled or (through attach) dropped events: start over.
     it = queue_.begin();
   }
+  setWaiting(!queue_.empty());
 }
 
 // --- Settings --------------------------------------------------------------------------------

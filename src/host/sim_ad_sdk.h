@@ -85,8 +85,9 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public Fram
   // (a device does, as it begins each frame).
   enum class Delivery { OwnFrameHook, ByHost };
   void attach(engine::Runtime& runtime, Delivery delivery = Delivery::OwnFrameHook);
-  // Delivers the events that are due. The frame hook calls it; a host without a runtime may too.
-  void poll() override;
+  // poll() delivers the events that are due. The frame hook calls it; a host without a runtime
+  // may too.
+  using FramePolled::poll;
 
   // --- Settings of the simulated network and viewer ---
   void setInitDelay(double seconds) { initDelay_ = seconds; }
@@ -136,6 +137,8 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public Fram
             const std::optional<std::string>& customData) override;
 
  private:
+  void deliverDue() override;
+
   struct KindState {
     AdFillSetting fill;
     bool displayFailure = false;
