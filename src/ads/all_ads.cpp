@@ -106,13 +106,18 @@ void AllAds::StartAdSdk() {
 }
 
 void AllAds::update() {
-  const bool offline =
-      device().internetReachability() == platform::NetworkReachability::NotReachable;
-  if (offline && Network_error && !Network_error->isShown()) Network_error->setShown(true);
-  if (Date_fetched && !Sdk_started) {
+  // Almost every frame is online with the SDK started, and does no more than these tests.
+  if (device().internetReachability() == platform::NetworkReachability::NotReachable) [[unlikely]] {
+    showNetworkError();
+  }
+  if (Date_fetched && !Sdk_started) [[unlikely]] {
     Sdk_started = true;
     StartAdSdk();
   }
+}
+
+void AllAds::showNetworkError() {
+  if (Network_error && !Network_error->isShown()) Network_error->setShown(true);
 }
 
 void AllAds::LoadAdsAfterInit() {

@@ -113,6 +113,7 @@ class AllAds : public engine::Component {
   engine::Routine StartSdkFallback();
   engine::Routine showAfterOverlay(platform::AdKind kind);
   void StartAdSdk();
+  void showNetworkError();
   void pickDayUnits();
   bool ShowAdOverlay();
   void HideAdOverlay();
