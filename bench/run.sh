@@ -3,9 +3,10 @@
 # taken in the same run on the same machine, as a ratio. Goals are reported, never enforced: the
 # script ends well whether they are met or missed.
 #
-# Usage: bash bench/run.sh [--quick] [--no-instructions]
+# Usage: bash bench/run.sh [--quick] [--no-instructions] [--only WORD]
 #   --quick            fewer rounds: a rougher table in a fraction of the time
 #   --no-instructions  leave out the instruction counts (callgrind)
+#   --only WORD        only the measures whose group is named with WORD (frame, install, ...)
 # The install is measured in a scratch folder under $TMPDIR (default /var/tmp, which is on disk
 # where /tmp may be in memory); the folder is removed at the end.
 set -euo pipefail

@@ -2,7 +2,10 @@
 // prints one table. A ratio to a baseline holds on a busy machine where a time alone does not.
 //
 //   speed_table --content DIR --companion FILE --scratch DIR [--quick] [--no-instructions]
+//               [--only WORD]
 //
+// --only measures just the groups whose name holds WORD ("frame", "install", ...), for a quick
+// look at one measure while working on it.
 // The scratch folder, on the file system that installs are measured on, is the caller's to make
 // and to remove (bench/run.sh does both). The table reports and never fails: the exit code is 0
 // whatever it shows.
@@ -13,6 +16,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app_rows.h"
@@ -26,7 +30,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: speed_table --content DIR --companion FILE --scratch DIR [--quick] "
-               "[--no-instructions]\n";
+               "[--no-instructions] [--only WORD]\n";
   return 2;
 }
 
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return child(argc - 2, argv + 2);
 
   bench::Options options;
+  std::string only;
   options.self = std::filesystem::read_symlink("/proc/self/exe");
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -60,6 +65,8 @@ int main(int argc, char** argv) {
       options.quick = true;
     } else if (arg == "--no-instructions") {
       options.instructions = false;
+    } else if (arg == "--only" && hasValue) {
+      only = argv[++i];
     } else if (arg == "--content" && hasValue) {
       options.content = argv[++i];
     } else if (arg == "--companion" && hasValue) {
@@ -85,6 +92,7 @@ int main(int argc, char** argv) {
   };
   std::vector<bench::Row> rows;
   for (const Group& group : groups) {
+    if (std::string_view(group.name).find(only) == std::string_view::npos) continue;
     std::cerr << "measuring " << group.name << "...\n";
     try {
       for (auto& row : group.measure(options))
