@@ -83,6 +83,8 @@ class Component {
   bool awake_ = false;
   bool live_ = false;  // onEnable has run and onDisable has not
   bool started_ = false;
+  // live_ and started_, on an object not being destroyed: the one test of the update step.
+  bool updating_ = false;
   bool destroyed_ = false;
 };
 

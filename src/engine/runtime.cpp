@@ -73,7 +73,7 @@ void Runtime::frame(double deltaSeconds) {
   if (mayStart_) startComponents();
   for (std::size_t i = 0; i < updating; ++i) {
     Component* c = updaters_[i];
-    if (c && c->live_ && c->started_ && !c->object_->destroyed()) guarded(*c, [&] { c->update(); });
+    if (c && c->updating_) guarded(*c, [&] { c->update(); });
   }
   if (!taps_.empty()) deliverTaps();
   if (!scheduled_.empty()) runScheduled();
@@ -98,6 +98,7 @@ void Runtime::startComponents() {
     Component* c = components_[i];
     if (c && c->live_ && !c->started_ && !c->object_->destroyed()) {
       c->started_ = true;
+      c->updating_ = true;
       guarded(*c, [&] { c->start(); });
     }
   }
@@ -182,7 +183,7 @@ void Runtime::keepAcrossLoads(Object& object) {
 
 void Runtime::destroy(Object& object) {
   if (object.destroyRequested_) return;
-  each(object, [](Object& o) { o.destroyRequested_ = true; });
+  requestDestruction(object);
   toDestroy_.push_back(object.weak_from_this());
   endOfFrameDue_ = true;
 }
@@ -244,7 +245,7 @@ void Runtime::endOfFrame() {
       // All of the old scene is marked first, so that nothing that one object's end shows or
       // enables in another wakes just before it goes too.
       for (const auto& root : leaving)
-        each(*root, [](Object& o) { o.destroyRequested_ = true; });
+        requestDestruction(*root);
       for (const auto& root : leaving)
         destroyNow(*root);
       activeScene_ = name;
@@ -270,7 +271,7 @@ void Runtime::endOfFrame() {
 
 void Runtime::destroyNow(Object& object) {
   auto keep = object.shared_from_this();
-  each(object, [](Object& o) { o.destroyRequested_ = true; });
+  requestDestruction(object);
   // Every component of the subtree is disabled, then every one is destroyed, children before
   // parents in each pass, with the tree still whole: a component's end may still read its parent
   // and its children.
@@ -279,6 +280,7 @@ void Runtime::destroyNow(Object& object) {
   for (Component* c : ending) {
     if (c->destroyed_ || !c->live_) continue;
     c->live_ = false;
+    c->updating_ = false;
     guarded(*c, [&] { c->onDisable(); });
   }
   for (Component* c : ending) {
@@ -294,6 +296,14 @@ void Runtime::destroyNow(Object& object) {
     endOfFrameDue_ = true;
   }
   detach(object);
+}
+
+void Runtime::requestDestruction(Object& subtree) {
+  each(subtree, [](Object& o) {
+    o.destroyRequested_ = true;
+    for (auto& c : o.components_)
+      c->updating_ = false;
+  });
 }
 
 void Runtime::collectChildrenFirst(Object& object, std::vector<Component*>& out) {
@@ -334,10 +344,12 @@ void Runtime::updateLiveness(Component& c) {
   const bool live = c.awake_ && c.enabled_ && c.object_->isVisible();
   if (live && !c.live_) {
     c.live_ = true;
+    c.updating_ = c.started_;
     mayStart_ = true;
     guarded(c, [&] { c.onEnable(); });
   } else if (!live && c.live_) {
     c.live_ = false;
+    c.updating_ = false;
     guarded(c, [&] { c.onDisable(); });
   }
   if (!c.object_->isVisible()) stopScheduled(c, true);

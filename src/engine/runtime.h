@@ -176,6 +176,9 @@ class Runtime {
   void instantiate(const SceneData& scene);
   void awaken(Object& object);
   void destroyNow(Object& object);
+  // Marks the subtree's objects as being destroyed: from now on they read as gone and none of
+  // their components updates.
+  void requestDestruction(Object& subtree);
   static void collectChildrenFirst(Object& object, std::vector<Component*>& out);
   void detach(Object& object);
   void registerComponent(Component& c, Object& o, const ComponentType& type);
