@@ -21,7 +21,7 @@ constexpr std::size_t kGrowth = std::size_t{1} << 20;
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
+std::optional<platform::Bytes> readWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat info {};
@@ -30,7 +30,7 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) 
     return std::nullopt;
   }
   // One buffer of the size the file has; a file that changes meanwhile is read to its end.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  platform::Bytes bytes(static_cast<std::size_t>(info.st_size));
   std::size_t done = 0;
   for (;;) {
     if (done == bytes.size()) {
@@ -68,7 +68,7 @@ struct BackgroundFileRead::State {
   std::mutex mutex;
   std::condition_variable finished;
   bool done = false;
-  std::optional<std::vector<std::uint8_t>> bytes;
+  std::optional<platform::Bytes> bytes;
 
   void run() {
     auto read = readWholeFile(path);
@@ -96,7 +96,7 @@ void BackgroundFileRead::wait() const {
   state_->finished.wait(lock, [&] { return state_->done; });
 }
 
-std::optional<std::vector<std::uint8_t>> BackgroundFileRead::take() {
+std::optional<platform::Bytes> BackgroundFileRead::take() {
   std::unique_lock lock(state_->mutex);
   state_->finished.wait(lock, [&] { return state_->done; });
   return std::move(state_->bytes);

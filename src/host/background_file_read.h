@@ -4,14 +4,15 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "platform/bytes.h"
 
 namespace host {
 
 // Reads a whole file into one buffer of the file's size: the bytes, or nothing when the file
 // cannot be opened or read. `path` has its links resolved already: a link in its place is not
 // followed.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path);
+std::optional<platform::Bytes> readWholeFile(const std::string& path);
 
 // A whole-file read on a thread of its own, started at construction, so that the thread that
 // asked for it goes on while the disk works.
@@ -26,7 +27,7 @@ class BackgroundFileRead {
   // Waits until the read is over.
   void wait() const;
   // Waits, then hands the bytes over (nothing when the file could not be read). Once.
-  std::optional<std::vector<std::uint8_t>> take();
+  std::optional<platform::Bytes> take();
 
  private:
   struct State;

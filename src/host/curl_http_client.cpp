@@ -30,7 +30,7 @@ struct CurlHttpClient::Transfer {
 
   // Worker thread only, until the transfer is handed over.
   CURL* easy = nullptr;
-  std::vector<std::uint8_t> received;
+  platform::Bytes received;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   // The Content-Length of the answer being read, as first given.
   std::optional<std::string> contentLength;
@@ -298,7 +298,7 @@ void CurlHttpClient::poll() {
     CurlRequest* owner = t->owner;
     if (!owner) continue;
     t->owner = nullptr;
-    std::optional<std::vector<std::uint8_t>> body;
+    std::optional<platform::Bytes> body;
     if (t->hasBody) body = std::move(t->received);
     owner->complete(t->result, t->status, std::move(body), t->error);
     if (journal_) journal_->record("http", httpJournalDetail(t->requested, *owner));

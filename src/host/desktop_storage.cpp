@@ -25,7 +25,7 @@ DesktopStorage::DesktopStorage(std::string dataFolder, std::string packedAssetsF
 }
 
 engine::Expected<void> DesktopStorage::writeAllBytes(const std::string& path,
-                                                     const std::vector<std::uint8_t>& bytes) {
+                                                     const platform::Bytes& bytes) {
   // The file is written where its links lead, and only when that is inside the data folder.
   auto inside = resolveInFolder(path, dataFolder_);
   if (!inside) {

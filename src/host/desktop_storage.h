@@ -23,7 +23,7 @@ class DesktopStorage : public platform::Storage {
   std::string dataFolder() const override { return dataFolder_; }
   std::string packedAssetsFolder() const override { return packedAssetsFolder_; }
   engine::Expected<void> writeAllBytes(const std::string& path,
-                                       const std::vector<std::uint8_t>& bytes) override;
+                                       const platform::Bytes& bytes) override;
 
   void setFaultHook(AtomicWriteFaultHook faults) { faults_ = std::move(faults); }
 

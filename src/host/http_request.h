@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/http.h"
 
@@ -14,11 +13,11 @@ class CompletableRequest : public platform::HttpRequest {
  public:
   platform::HttpResult result() const override { return result_; }
   long status() const override { return status_; }
-  const std::vector<std::uint8_t>* body() const override { return body_ ? &*body_ : nullptr; }
+  const platform::Bytes* body() const override { return body_ ? &*body_ : nullptr; }
   std::string error() const override { return error_; }
 
-  void complete(platform::HttpResult result, long status,
-                std::optional<std::vector<std::uint8_t>> body, std::string error) {
+  void complete(platform::HttpResult result, long status, std::optional<platform::Bytes> body,
+                std::string error) {
     result_ = result;
     status_ = status;
     body_ = std::move(body);
@@ -28,7 +27,7 @@ class CompletableRequest : public platform::HttpRequest {
  private:
   platform::HttpResult result_ = platform::HttpResult::InProgress;
   long status_ = 0;
-  std::optional<std::vector<std::uint8_t>> body_;
+  std::optional<platform::Bytes> body_;
   std::string error_;
 };
 

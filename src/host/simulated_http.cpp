@@ -139,7 +139,7 @@ void SimulatedHttp::finish(Pending& p) {
     }
   } else {
     const SimulatedAnswer& a = p.answer;
-    std::vector<std::uint8_t> body(a.text.begin(), a.text.end());
+    platform::Bytes body(a.text.begin(), a.text.end());
     switch (a.kind) {
       case SimulatedAnswer::Kind::Success:
         request.complete(HttpResult::Success, a.status, std::move(body), {});

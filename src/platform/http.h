@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/pending.h"
+#include "platform/bytes.h"
 
 namespace platform {
 
@@ -31,7 +32,7 @@ class HttpRequest : public engine::Pending {
   virtual long status() const = 0;
   // The body received, or nullptr when the answer holds no body at all (as opposed to an empty
   // one).
-  virtual const std::vector<std::uint8_t>* body() const = 0;
+  virtual const Bytes* body() const = 0;
   std::optional<std::string> text() const {
     const auto* b = body();
     if (!b) return std::nullopt;

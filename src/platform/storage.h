@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/expected.h"
+#include "platform/bytes.h"
 
 namespace platform {
 
@@ -19,8 +19,7 @@ class Storage {
   // Writes `bytes` to `path`, creating the file or replacing its content atomically. Creates no
   // folders, and writes nothing outside the data folder. When it fails, the reason; the old
   // content then stays.
-  virtual engine::Expected<void> writeAllBytes(const std::string& path,
-                                               const std::vector<std::uint8_t>& bytes) = 0;
+  virtual engine::Expected<void> writeAllBytes(const std::string& path, const Bytes& bytes) = 0;
 };
 
 }  // namespace platform

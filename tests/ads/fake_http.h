@@ -51,7 +51,7 @@ class FakeHttp : public platform::HttpClient {
       if (result() == platform::HttpResult::Success) return 200;
       return result() == platform::HttpResult::ProtocolError ? 404 : 0;
     }
-    const std::vector<std::uint8_t>* body() const override {
+    const platform::Bytes* body() const override {
       if (result() == platform::HttpResult::InProgress || !answer_.body) return nullptr;
       bytes_.assign(answer_.body->begin(), answer_.body->end());
       return &bytes_;
@@ -65,7 +65,7 @@ class FakeHttp : public platform::HttpClient {
     double due_;
     Answer answer_;
     std::shared_ptr<int> live_;
-    mutable std::vector<std::uint8_t> bytes_;
+    mutable platform::Bytes bytes_;
   };
 
   std::function<double()> clock_;

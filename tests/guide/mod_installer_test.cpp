@@ -146,14 +146,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModInstallerFailedRead,
 // A packed-asset read that completes at once with a given outcome and body (or none).
 struct ScriptedRead : platform::HttpClient {
   platform::HttpResult outcome;
-  std::optional<std::vector<std::uint8_t>> body;
+  std::optional<platform::Bytes> body;
 
   struct Request : platform::HttpRequest {
     platform::HttpResult outcome;
-    std::optional<std::vector<std::uint8_t>> bytes;
+    std::optional<platform::Bytes> bytes;
     platform::HttpResult result() const override { return outcome; }
     long status() const override { return 0; }
-    const std::vector<std::uint8_t>* body() const override { return bytes ? &*bytes : nullptr; }
+    const platform::Bytes* body() const override { return bytes ? &*bytes : nullptr; }
     std::string error() const override { return {}; }
   };
   std::unique_ptr<platform::HttpRequest> get(const std::string&) override {
@@ -262,8 +262,7 @@ TEST_P(AssetLocation, JoinsThePackedAssetsFolderAndTheName) {
     std::string folder;
     std::string dataFolder() const override { return "/data"; }
     std::string packedAssetsFolder() const override { return folder; }
-    engine::Expected<void> writeAllBytes(const std::string&,
-                                         const std::vector<std::uint8_t>&) override {
+    engine::Expected<void> writeAllBytes(const std::string&, const platform::Bytes&) override {
       return engine::Unexpected{engine::Error{"not written"}};
     }
   } storage;

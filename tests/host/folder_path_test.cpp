@@ -93,7 +93,7 @@ TEST_F(LinkedFolders, ReadsAndWritesStayInsideTheirFolder) {
 TEST_F(LinkedFolders, AWrittenFileIsJournalledByItsPlaceInTheDataFolder) {
   host::Journal journal{clock};
   host::DesktopStorage storage(files(), assets(), &journal);
-  const std::vector<std::uint8_t> bytes{'m', 'o', 'd'};
+  const platform::Bytes bytes{'m', 'o', 'd'};
   ASSERT_TRUE(storage.writeAllBytes(files() + "/sub/../alias.zip", bytes).hasValue());
   ASSERT_TRUE(storage.writeAllBytes(files() + "/sub/world.zip", bytes).hasValue());
   const auto entries = journal.ofKind("file");

@@ -12,7 +12,7 @@ namespace {
 
 using hosttest::TempFolder;
 
-std::vector<std::uint8_t> bytes(std::string_view text) {
+platform::Bytes bytes(std::string_view text) {
   return {text.begin(), text.end()};
 }
 
@@ -47,6 +47,20 @@ TEST_F(StorageFixture, WritesCreateAndReplaceFilesAndAreJournalled) {
   EXPECT_EQ(files[0].detail, "world.mod 5");
   EXPECT_EQ(files[1].detail, "world.mod 2");
   EXPECT_EQ(files[2].detail, "mods/empty.mod 0");
+}
+
+TEST_F(StorageFixture, ALargeBufferKeepsEveryByteAsItGrowsShrinksAndIsWritten) {
+  // Grown a byte at a time well past the size from which a buffer has pages of its own, then cut
+  // back below it: each move between the two kinds of memory keeps the content.
+  platform::Bytes large;
+  for (std::size_t i = 0; i < 3 * platform::Bytes::allocator_type::kOwnPagesFrom; ++i)
+    large.push_back(static_cast<std::uint8_t>(i * 7 + i / 4096));
+  ASSERT_EQ(failure(storage.writeAllBytes(data.file("big.mod"), large)), "");
+  EXPECT_EQ(data.read("big.mod"), std::string(large.begin(), large.end()));
+  large.resize(100);
+  large.shrink_to_fit();
+  ASSERT_EQ(failure(storage.writeAllBytes(data.file("big.mod"), large)), "");
+  EXPECT_EQ(data.read("big.mod"), std::string(large.begin(), large.end()));
 }
 
 TEST_F(StorageFixture, MissingFolderFailsAndIsNotJournalled) {
