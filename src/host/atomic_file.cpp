@@ -162,6 +162,11 @@ engine::Expected<void> writeFileAtomically(const std::string& path,
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
 
+  // The whole size is allocated before the write: a large write then takes a steady time, where
+  // allocating as it goes made one in a few take several times as long. Only a reservation: where
+  // the file system cannot make one, the write goes on without it and reports what goes wrong.
+  if (!bytes.empty()) ::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size()));
+
   std::size_t written = 0;
   while (written < bytes.size()) {
     ssize_t n = -1;
