@@ -15,6 +15,8 @@
 #include "engine/debug_log.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
+#include "host/atomic_file.h"
+#include "host/background_file_read.h"
 #include "process.h"
 #include "samples.h"
 
@@ -144,6 +146,11 @@ Row peakRow(const std::string& size, const PackedFile& file, const InstallFigure
 
 }  // namespace
 
+// The install and its baseline meet on equal terms: the same file system (the scratch folder),
+// the packed file in the page cache for both (made and flushed before the first round, then read
+// by every round), each measure's copy removed and flushed before the next one starts, the order
+// alternating from round to round, and medians compared. Both end with the bytes on disk: `sync`
+// there, the flushes of the file and its folder here.
 std::vector<Row> installRows(const Options& options) {
   const auto content = options.scratch / "content";
   std::filesystem::create_directories(content / "scenes");
@@ -265,30 +272,13 @@ int installChild(int argc, char** argv) {
 
 int writeAloneChild(int argc, char** argv) {
   if (argc < 2) throw std::runtime_error("write-alone SOURCE TARGET");
-  const std::filesystem::path target = argv[1];
-  std::ifstream in(argv[0], std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) throw std::runtime_error("cannot read " + std::string(argv[0]));
-
-  // What a crash-safe replacement does, and no more: write a new file, flush it, put it in place
-  // and flush its folder.
+  // The bytes in the buffer the app's read fills, written as the app writes them: the frame that
+  // writes the copy is measured against this write and nothing else.
+  const auto bytes = host::readWholeFile(argv[0]);
+  if (!bytes) throw std::runtime_error("cannot read " + std::string(argv[0]));
   const auto start = Clock::now();
-  const auto temporary = target.string() + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot make " + temporary);
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::runtime_error("cannot write " + temporary);
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::runtime_error("cannot flush " + temporary);
-  std::filesystem::rename(temporary, target);
-  const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
+  if (auto written = host::writeFileAtomically(argv[1], *bytes); !written) {
+    throw std::runtime_error(written.error().message);
   }
   std::cout << "seconds " << secondsSince(start) << "\n";
   return 0;
