@@ -156,18 +156,24 @@ namespace detail {
 
 // Whether component type T has an update() other than the empty one of Component. A class
 // derived from T may name T's protected members, and the member pointer's class is the one that
-// declares the update() that T has. A final type cannot be looked into: it counts as updating.
+// declares the update() that T has. A type that cannot be looked into (a final one, or one whose
+// update() is private) counts as updating.
 template <class T>
 struct UpdateProbe : T {
-  static constexpr bool own =
-      !std::is_same_v<decltype(&UpdateProbe::update), void (Component::*)()>;
+  static constexpr bool own() {
+    if constexpr (requires { &UpdateProbe::update; }) {
+      return !std::is_same_v<decltype(&UpdateProbe::update), void (Component::*)()>;
+    } else {
+      return true;
+    }
+  }
 };
 template <class T>
 constexpr bool hasOwnUpdate() {
   if constexpr (std::is_final_v<T>) {
     return true;
   } else {
-    return UpdateProbe<T>::own;
+    return UpdateProbe<T>::own();
   }
 }
 

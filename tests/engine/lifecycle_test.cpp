@@ -30,6 +30,15 @@ class InheritedProbe : public Probe {
   static void describe(engine::TypeBuilder<InheritedProbe>&) {}
 };
 
+// Its update() cannot be looked into from outside: it counts as one of its own.
+class PrivatelyUpdating : public engine::Component {
+ public:
+  static void describe(engine::TypeBuilder<PrivatelyUpdating>&) {}
+
+ private:
+  void update() override {}
+};
+
 class Lifecycle : public testing::Test {
  protected:
   void SetUp() override {
@@ -61,8 +70,10 @@ TEST_F(Lifecycle, WakesAndEnablesInFileOrderThenStartsBeforeFirstUpdate) {
 
 TEST_F(Lifecycle, EveryTypeWithAnUpdateOfItsOwnOrInheritedIsUpdated) {
   app.registry.add<InheritedProbe>("InheritedProbe");
+  app.registry.add<PrivatelyUpdating>("PrivatelyUpdating");
   EXPECT_TRUE(app.registry.find("Probe")->updates());
   EXPECT_TRUE(app.registry.find("InheritedProbe")->updates());
+  EXPECT_TRUE(app.registry.find("PrivatelyUpdating")->updates());
   EXPECT_FALSE(app.registry.find("Revealer")->updates());
   app.scenes.scene("S", R"([
     {"name": "A", "components": [{"type": "InheritedProbe"}]},
