@@ -53,6 +53,9 @@ function(companion_device_library)
   endforeach()
   set_target_properties(companion_device PROPERTIES OUTPUT_NAME companion
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/device)
+  # Its calls to its own functions are bound when it is linked, not looked up by name when it is
+  # loaded: a start resolves only what the binary calls.
+  target_link_options(companion_device PRIVATE -Wl,-Bsymbolic-functions)
   # Every symbol the library uses is in it or in the libraries it names. (A sanitizer's runtime
   # may be left to the binary that loads the library.)
   if(NOT COMPANION_SANITIZE AND NOT COMPANION_SANITIZE_THREADS AND NOT COMPANION_FUZZ)
