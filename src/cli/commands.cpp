@@ -178,12 +178,7 @@ int runCommand(const RunOptions& options) {
   try {
     WorldOptions worldSetup = worldOptions(options);
     if (network->real) {
-      auto http = realNetwork(*network);
-      if (!http) {
-        std::cerr << "companion: " << http.error().message << "\n";
-        return 1;
-      }
-      worldSetup.realHttp = std::move(http).value();
+      if (!putOnRealNetwork(*network, worldSetup)) return 1;
       // Real answers come in real time: the app's time-outs must mean what they mean on a phone.
       worldSetup.paced = true;
     }

@@ -11,6 +11,8 @@
 
 namespace cli {
 
+struct WorldOptions;
+
 struct RunOptions {
   std::string script;
   std::string data;
@@ -90,5 +92,8 @@ int previewCommand(const PreviewOptions& options);
 // binary (loaded at the first call, so that a run on the simulated network loads no curl), behind
 // the choice's address overrides. The reason when the module cannot be loaded.
 engine::Expected<host::RealHttpFactory> realNetwork(const NetworkChoice& choice);
+// Puts the world to be made on that network: false, with the reason on standard error, when its
+// module cannot be loaded.
+bool putOnRealNetwork(const NetworkChoice& choice, WorldOptions& world);
 
 }  // namespace cli

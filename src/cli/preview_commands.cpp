@@ -124,14 +124,7 @@ int previewCommandHere(const PreviewOptions& options) {
   for (const auto& c : settings->commands)
     session.settings.push_back(scriptLine(c));
   try {
-    if (network->real) {
-      auto http = realNetwork(*network);
-      if (!http) {
-        std::cerr << "companion: " << http.error().message << "\n";
-        return 1;
-      }
-      o.realHttp = std::move(http).value();
-    }
+    if (network->real && !putOnRealNetwork(*network, o)) return 1;
     World world(o);
     if (!settings->commands.empty()) {
       std::ostringstream ignored;

@@ -1,10 +1,8 @@
 // installShots and previewCommand of the binary: they load the renderer's module beside it.
-#include <dlfcn.h>
-
-#include <filesystem>
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/module_beside_binary.h"
 #include "cli/preview_module.h"
 
 namespace cli {
@@ -13,28 +11,14 @@ namespace {
 
 #if COMPANION_HAS_PREVIEW
 
-// The module in the folder of the running binary. It stays loaded until the process ends: the
-// shots it writes may still be finishing as the run returns.
+// The renderer's module, beside the binary.
 engine::Expected<const PreviewModule*> loadPreviewModule() {
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    return engine::Unexpected{
-        engine::Error{"cannot find the running binary to load the renderer: " + ec.message()}};
-  }
-  const auto path = (self.parent_path() / COMPANION_PREVIEW_MODULE).string();
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* why = dlerror();
-    return engine::Unexpected{
-        engine::Error{std::string("cannot load the renderer's module: ") + (why ? why : path)}};
-  }
   using Entry = const PreviewModule* (*)();
-  const auto entry = reinterpret_cast<Entry>(dlsym(library, "companion_preview_module"));
-  const PreviewModule* module = entry ? entry() : nullptr;
+  void* entry = TRY(
+      moduleEntry(COMPANION_PREVIEW_MODULE, "companion_preview_module", "the renderer's module"));
+  const PreviewModule* module = reinterpret_cast<Entry>(entry)();
   if (!module) {
-    return engine::Unexpected{
-        engine::Error{"the renderer's module " + path + " has no companion_preview_module"}};
+    return engine::Unexpected{engine::Error{"the renderer's module has no renderer to give"}};
   }
   return module;
 }
