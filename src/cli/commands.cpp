@@ -17,15 +17,15 @@
 
 namespace cli {
 
-namespace {
-
 std::filesystem::path contentFolder(const std::string& given) {
   return std::filesystem::path(given.empty() ? defaultContentFolder() : absoluteFolder(given));
 }
 
+namespace {
+
 WorldOptions worldOptions(const RunOptions& options) {
   WorldOptions o;
-  o.content = options.content.empty() ? defaultContentFolder() : absoluteFolder(options.content);
+  o.content = contentFolder(options.content);
   o.data = absoluteFolder(options.data);
   o.editor = options.editor;
   o.seed = seedOrFresh(options.seed);
@@ -50,15 +50,15 @@ engine::Expected<TraceOptions> traceOptions(const RunOptions& options) {
 
 }  // namespace
 
-bool contentHolds(const std::string& content) {
-  const engine::Errors problems = checkContent(contentFolder(content));
+std::shared_ptr<AppScenes> contentHolds(const std::filesystem::path& content) {
+  auto scenes = std::make_shared<AppScenes>(content);
+  const engine::Errors problems = checkContent(content, *scenes);
   for (const auto& problem : problems)
     std::cerr << problem << "\n";
-  if (!problems.empty()) {
-    std::cerr << "companion: the content has " << problems.size()
-              << (problems.size() == 1 ? " problem" : " problems") << "; nothing was run\n";
-  }
-  return problems.empty();
+  if (problems.empty()) return scenes;
+  std::cerr << "companion: the content has " << problems.size()
+            << (problems.size() == 1 ? " problem" : " problems") << "; nothing was run\n";
+  return nullptr;
 }
 
 int checkCommand(const ContentOptions& options) {
@@ -72,11 +72,9 @@ int checkCommand(const ContentOptions& options) {
 }
 
 int scenesCommand(const ContentOptions& options) {
-  const auto folder = contentFolder(options.content) / "scenes";
-  engine::ComponentRegistry registry;
-  registerAppTypes(registry);
-  engine::SceneLibrary library(folder, registry);
-  const auto first = library.firstScene();
+  AppScenes scenes(contentFolder(options.content));
+  const std::filesystem::path& folder = scenes.library.folder();
+  const auto first = scenes.library.firstScene();
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -94,11 +92,8 @@ int scenesCommand(const ContentOptions& options) {
 }
 
 int objectsCommand(const ContentOptions& options) {
-  const auto folder = contentFolder(options.content) / "scenes";
-  engine::ComponentRegistry registry;
-  registerAppTypes(registry);
-  engine::SceneLibrary library(folder, registry);
-  auto scene = library.get(options.scene);
+  AppScenes scenes(contentFolder(options.content));
+  auto scene = scenes.library.get(options.scene);
   if (!scene) {
     for (const auto& error : scene.error())
       std::cerr << error << "\n";
@@ -174,9 +169,10 @@ int runCommand(const RunOptions& options) {
       std::cerr << error << "\n";
     if (!refused.empty()) return 2;
   }
-  if (!contentHolds(options.content)) return 1;
   try {
     WorldOptions worldSetup = worldOptions(options);
+    worldSetup.scenes = contentHolds(worldSetup.content);
+    if (!worldSetup.scenes) return 1;
     if (network->real) {
       if (!putOnRealNetwork(*network, worldSetup)) return 1;
       // Real answers come in real time: the app's time-outs must mean what they mean on a phone.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace cli {
 
+struct AppScenes;
 struct WorldOptions;
 
 struct RunOptions {
@@ -65,9 +67,11 @@ std::string typicalRoadFile();
 std::string absoluteFolder(const std::string& folder);
 // The seed given, or a fresh one, so that every new device draws its own first-start colours.
 std::uint64_t seedOrFresh(const std::optional<std::uint64_t>& seed);
-// Whether the content folder (the default one when empty) passes the content check; prints its
-// problems on standard error when not.
-bool contentHolds(const std::string& content);
+// The content folder given (made absolute), or the default one when empty.
+std::filesystem::path contentFolder(const std::string& given);
+// The scenes of the content folder when it passes the content check, for the world to run; null,
+// with the problems printed on standard error, when not.
+std::shared_ptr<AppScenes> contentHolds(const std::filesystem::path& content);
 
 // Whether `data` can be the device's data folder (absent, or a folder); says why not on stderr.
 bool usableDataFolder(const std::string& data);

@@ -96,7 +96,16 @@ void registerAppTypes(engine::ComponentRegistry& registry) {
   engagement::registerTypes(registry);
 }
 
+AppScenes::AppScenes(const std::filesystem::path& content) : library(content / "scenes", registry) {
+  registerAppTypes(registry);
+}
+
 engine::Errors checkContent(const std::filesystem::path& content) {
+  AppScenes scenes(content);
+  return checkContent(content, scenes);
+}
+
+engine::Errors checkContent(const std::filesystem::path& content, AppScenes& appScenes) {
   engine::Errors problems;
   const std::filesystem::path scenes = content / "scenes";
   std::error_code ec;
@@ -105,9 +114,7 @@ engine::Errors checkContent(const std::filesystem::path& content) {
             ": no such folder (the content folder holds scenes/, pictures/ and "
             "assets/)"};
   }
-  engine::ComponentRegistry registry;
-  registerAppTypes(registry);
-  engine::SceneLibrary library(scenes, registry);
+  engine::SceneLibrary& library = appScenes.library;
   std::vector<std::string> names = namesIn(scenes, ".json");
   std::erase(names, "manifest");
   std::sort(names.begin(), names.end());

@@ -5,11 +5,23 @@
 
 #include "engine/component_type.h"
 #include "engine/expected.h"
+#include "engine/scene_data.h"
 
 namespace cli {
 
 // Every component type of the app, as the world registers them.
 void registerAppTypes(engine::ComponentRegistry& registry);
+
+// The scenes of an app's content folder over every component type of the app: what the content
+// check reads, and then the world runs, so that a run parses each scene once.
+struct AppScenes {
+  explicit AppScenes(const std::filesystem::path& content);
+  AppScenes(const AppScenes&) = delete;
+  AppScenes& operator=(const AppScenes&) = delete;
+
+  engine::ComponentRegistry registry;
+  engine::SceneLibrary library;
+};
 
 // Checks an app's content folder ahead of any run, for everything the app would otherwise find
 // only when it gets there: the manifest and its first scene; every scene's types, fields,
@@ -18,6 +30,8 @@ void registerAppTypes(engine::ComponentRegistry& registry);
 // packed assets that install buttons name (assets/NAME). One line per problem,
 // "FILE: OBJECT Type.field: what is wrong", with a "did you mean" for a misspelt name.
 engine::Errors checkContent(const std::filesystem::path& content);
+// The same, reading the scenes through `scenes` (of the same content folder), which keeps them.
+engine::Errors checkContent(const std::filesystem::path& content, AppScenes& scenes);
 
 // The same, and the typical road's script: its file when there is one, and the built-in copy.
 engine::Errors checkContentAndRoad(const std::filesystem::path& content,

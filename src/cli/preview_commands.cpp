@@ -112,9 +112,10 @@ int previewCommandHere(const PreviewOptions& options) {
   const auto settings = previewSettings(options, *network);
   if (!settings) return 2;
   if (!usableDataFolder(options.data)) return 2;
-  if (!contentHolds(options.content)) return 1;
   WorldOptions o;
-  o.content = options.content.empty() ? defaultContentFolder() : absoluteFolder(options.content);
+  o.content = contentFolder(options.content);
+  o.scenes = contentHolds(o.content);
+  if (!o.scenes) return 1;
   o.data = absoluteFolder(options.data);
   o.seed = seedOrFresh(options.seed);
   PreviewSessionOptions session;

@@ -58,10 +58,9 @@ struct World::Impl {
         deviceFolder(temporary ? makeTemporaryDevice() : options.data),
         device(setup(), clock),
         ads(clock, &device.journal()),
-        library(options.content / "scenes", registry) {
-    registerAppTypes(registry);
+        scenes(options.scenes ? options.scenes : std::make_shared<AppScenes>(options.content)) {
     // Scenes are read before the app runs, so that no scene load waits for the disk.
-    library.preload();
+    scenes->library.preload();
     watch.journal = &device.journal();
     device.journal().keepLast(options.keptEntries);
     device.android().settings().utcDayOfMonth = deviceDay;
@@ -122,7 +121,7 @@ struct World::Impl {
     config.platform =
         options.editor ? engine::RuntimePlatform::Editor : engine::RuntimePlatform::Android;
     config.seed = options.seed + processes++;
-    runtime = std::make_unique<engine::Runtime>(library, config);
+    runtime = std::make_unique<engine::Runtime>(scenes->library, config);
     runtime->log().keepLast(options.keptEntries);
     clock.runtime = runtime.get();
     // The device begins every frame, and polls the ad network as it does.
@@ -203,10 +202,9 @@ struct World::Impl {
   WorldOptions options;
   bool temporary;
   std::filesystem::path deviceFolder;
-  engine::ComponentRegistry registry;
   host::DesktopDevice device;
   host::SimulatedAdSdk ads;
-  engine::SceneLibrary library;
+  std::shared_ptr<AppScenes> scenes;
   RewardWatch watch;
   std::unique_ptr<host::JavaSide> javaSide;
   std::unique_ptr<engine::Runtime> runtime;

@@ -22,6 +22,8 @@ class SimulatedAdSdk;
 
 namespace cli {
 
+struct AppScenes;
+
 struct WorldOptions {
   // The app's content: scenes/, assets/ (the packed assets) and pictures/.
   std::filesystem::path content;
@@ -41,6 +43,9 @@ struct WorldOptions {
   // app time, counted from the first wait, so that answers from the real network come at the
   // app time they would on a phone. Frames keep their length; the trace keeps app time.
   bool paced = false;
+  // The scenes of `content`, when the content check has read them already; the world reads
+  // them when null.
+  std::shared_ptr<AppScenes> scenes;
 };
 
 // The whole simulated world of one device: its services, the network it sees, the ad network,
