@@ -17,41 +17,16 @@
 #include "cli/ui_query.h"
 #include "host/desktop_device.h"
 #include "host/screen/layout.h"
+#include "preview/sdl_events.h"
 #include "preview/virtual_display.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void pushKey(SDL_Keycode key) {
-  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-  }
-}
-
-void pushClick(int x, int y) {
-  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-  }
-}
-
-void pushFocus(Uint8 change) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = change;
-  SDL_PushEvent(&e);
-}
+using previewtest::pushClick;
+using previewtest::pushFocus;
+using previewtest::pushKey;
 
 cli::WorldOptions defaultApp() {
   cli::WorldOptions options;
@@ -85,8 +60,8 @@ class User : public cli::PreviewSession {
           ASSERT_NE(ok, nullptr) << error;
           const auto& s = world_.device().screen();
           const host::ScreenRect r = host::screenRectOf(*ok, s.width(), s.height());
-          pushClick(static_cast<int>(geometry_.toWindowX(r.x + r.width / 2)),
-                    static_cast<int>(geometry_.toWindowY(r.y + r.height / 2)));
+          pushClick(geometry_.toWindowX(r.x + r.width / 2),
+                    geometry_.toWindowY(r.y + r.height / 2));
           step_ = 2;
         }
         break;

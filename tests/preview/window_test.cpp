@@ -12,12 +12,16 @@
 #include "host/screen/layout.h"
 #include "host/screen/simulated_screen.h"
 #include "recorder.h"
+#include "sdl_events.h"
 #include "support/test_runtime.h"
 #include "virtual_display.h"
 
 namespace {
 
 using previewtest::Heard;
+using previewtest::pushClick;
+using previewtest::pushFocus;
+using previewtest::pushKey;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsSupersetOf;
@@ -29,37 +33,6 @@ bool heard(engine::Runtime& runtime, const std::string& line) {
     if (l == line) return true;
   }
   return false;
-}
-
-void pushClick(float x, float y) {
-  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(x);
-    e.button.y = static_cast<Sint32>(y);
-    SDL_PushEvent(&e);
-  }
-}
-
-void pushKey(SDL_Keycode key, SDL_Scancode scancode) {
-  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = scancode;
-    SDL_PushEvent(&e);
-  }
-}
-
-void pushFocus(Uint8 change) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = change;
-  SDL_PushEvent(&e);
 }
 
 // A full-screen ad that can be put up over the app; counts how often the screen asked about it.
