@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/world.h"
 #include "preview/screenshotter.h"
+#include "world/world.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "bare_loop.h"
 #include "callgrind.h"
-#include "cli/world.h"
 #include "engine/runtime.h"
 #include "frame_allocations.h"
 #include "guide_world.h"
 #include "measured.h"
 #include "samples.h"
+#include "world/world.h"
 
 namespace bench {
 

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/world.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
+#include "world/world.h"
 
 namespace bench {
 

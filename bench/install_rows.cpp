@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/world.h"
 #include "engine/debug_log.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
@@ -19,6 +18,7 @@
 #include "host/background_file_read.h"
 #include "process.h"
 #include "samples.h"
+#include "world/world.h"
 
 namespace bench {
 

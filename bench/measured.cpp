@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "bare_loop.h"
-#include "cli/world.h"
 #include "engine/object.h"
 #include "engine/runtime.h"
 #include "engine/scene_data.h"
+#include "world/world.h"
 
 namespace {
 

@@ -3,22 +3,41 @@
 # Every library belongs to one layer and shows its users that layer's headers only, spelled
 # "<layer>/<file>.h". There is no include root over all of src/: a layer's include root is a folder
 # of the build tree that holds a single link, to the layer's source folder. So a library reaches
-# another layer's headers only by linking one of its libraries, and the table below says which of
-# those links are allowed; configuring fails on any other. The engine cannot include the logic, and
-# the logic cannot include the desktop host.
-set(companion_logic_layers ads app engagement guide)
+# another layer's headers only by linking one of its libraries, and the order below says which of
+# those links are allowed; configuring fails on any other (tests/layers shows both).
 
-set(companion_layer_uses_engine "")
-set(companion_layer_uses_platform engine)
-set(companion_layer_uses_host engine platform)
-# The Java bridge implements a platform interface; its desktop side starts a JVM for a host device.
-set(companion_layer_uses_jni engine platform host)
-set(companion_layer_uses_config engine)
-foreach(logic IN LISTS companion_logic_layers)
-  set(companion_layer_uses_${logic} engine platform config ${companion_logic_layers})
+# The layers, from the bottom up. A layer may use the layers below it and none above, except that
+# the layers outside the app's logic (the Java bridge, the hosts and what runs them) never use the
+# logic's layers, the deployment's values included: they work for any app on the runtime.
+set(companion_layers
+  engine        # the runtime: objects, components, the frame loop, routines, scenes from data
+  platform      # the interfaces through which the logic reaches the host and the SDKs
+  config        # the deployment's values (generated from config/app.toml)
+  ads           # the ad manager and its flows
+  app           # the app shell: loading, consent, connectivity, navigation, safe area
+  engagement    # rate-us and share
+  guide         # the guide pager, the final screen, the mod installer
+  jni           # the Java bridge, as the phone links it
+  host          # the desktop's devices and the simulated phone
+  desktop_java  # the desktop's JVM and the Java stand-ins' side of a device
+  preview       # the preview window and the screenshots
+  world         # the simulated phone's world: the app in it, scripts, runner, trace, content check
+  monkey        # random events played on a world
+  cli           # the commands
+)
+set(companion_logic_layers config ads app engagement guide)
+set(companion_layers_free_of_logic jni host desktop_java preview)
+
+# companion_layer_uses_LAYER: the layers LAYER may use, derived from the order above.
+set(below "")
+foreach(layer IN LISTS companion_layers)
+  set(companion_layer_uses_${layer} "${below}")
+  if(layer IN_LIST companion_layers_free_of_logic)
+    list(REMOVE_ITEM companion_layer_uses_${layer} ${companion_logic_layers})
+  endif()
+  list(APPEND below ${layer})
 endforeach()
-set(companion_layer_uses_preview engine platform host)
-set(companion_layer_uses_cli engine platform host jni config ${companion_logic_layers} preview)
+unset(below)
 
 # companion_layer(TARGET LAYER [INCLUDE_ROOT DIR]) puts TARGET in LAYER and gives it and its users
 # the layer's include root: by default one that shows src/LAYER as "LAYER/...".

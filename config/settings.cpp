@@ -369,7 +369,7 @@ std::string literalList(const std::array<std::string, 6>& values) {
 std::string generateSource(const AppSettings& s) {
   std::string out;
   out += "// Generated at build time from the deployment's settings file. Do not edit.\n";
-  out += "#include \"app/atad_gm.h\"\n\n";
+  out += "#include \"config/atad_gm.h\"\n\n";
   out += "namespace app {\n\n";
   const auto text = [&](const char* field, const std::string& value) {
     out += "constinit const std::string_view atad_gm::" + std::string(field) + " = " +

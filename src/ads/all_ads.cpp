@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ads/all_ads_global.h"
-#include "app/atad_gm.h"
+#include "config/atad_gm.h"
 #include "engine/runtime.h"
 #include "platform/device.h"
 #include "platform/http.h"

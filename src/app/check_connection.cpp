@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/atad_gm.h"
 #include "app/names.h"
+#include "config/atad_gm.h"
 #include "engine/runtime.h"
 #include "platform/http.h"
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "ads/all_ads.h"
-#include "app/atad_gm.h"
 #include "app/names.h"
 #include "app/theme.h"
+#include "config/atad_gm.h"
 #include "engine/color.h"
 #include "engine/debug_log.h"
 #include "engine/object.h"

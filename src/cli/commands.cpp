@@ -4,16 +4,16 @@
 #include <iostream>
 #include <random>
 
-#include "cli/content_check.h"
 #include "cli/java_stand_ins.h"
-#include "cli/runner.h"
-#include "cli/scene_listing.h"
-#include "cli/script.h"
-#include "cli/script_file.h"
-#include "cli/trace_kinds.h"
-#include "cli/world.h"
 #include "engine/closest_name.h"
 #include "engine/scene_data.h"
+#include "world/content_check.h"
+#include "world/runner.h"
+#include "world/scene_listing.h"
+#include "world/script.h"
+#include "world/script_file.h"
+#include "world/trace_kinds.h"
+#include "world/world.h"
 
 namespace cli {
 

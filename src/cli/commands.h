@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "cli/network_choice.h"
 #include "engine/expected.h"
 #include "host/curl_http_client.h"
+#include "world/network_choice.h"
 
 namespace cli {
 

@@ -1,9 +1,9 @@
 #include "cli/java_stand_ins.h"
 
-#include "cli/world.h"
+#include "desktop_java/desktop_vm.h"
+#include "desktop_java/stand_in_android.h"
 #include "host/desktop_device.h"
-#include "jni/desktop_vm.h"
-#include "jni/stand_in_android.h"
+#include "world/world.h"
 
 namespace cli {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
-#include "cli/monkey.h"
+#include "monkey/monkey.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
-#include "cli/monkey.h"
+#include "monkey/monkey.h"
 
 namespace cli {
 

@@ -4,8 +4,8 @@
 
 #include "cli/commands.h"
 #include "cli/module_beside_binary.h"
-#include "cli/world.h"
 #include "host/real_network_module.h"
+#include "world/world.h"
 
 namespace cli {
 

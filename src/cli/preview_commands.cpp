@@ -6,14 +6,14 @@
 #include <optional>
 #include <sstream>
 
-#include "cli/back_key.h"
 #include "cli/commands.h"
-#include "cli/extras_feed.h"
-#include "cli/runner.h"
-#include "cli/script_file.h"
-#include "cli/world.h"
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
+#include "world/back_key.h"
+#include "world/extras_feed.h"
+#include "world/runner.h"
+#include "world/script_file.h"
+#include "world/world.h"
 
 #include "cli/preview_module.h"
 #include "cli/preview_session.h"

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iostream>
 
-#include "cli/back_key.h"
-#include "cli/input_trace.h"
-#include "cli/script.h"
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
 #include "preview/screenshotter.h"
 #include "preview/shot_writer.h"
+#include "world/back_key.h"
+#include "world/input_trace.h"
+#include "world/script.h"
 
 namespace cli {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/extras_feed.h"
-#include "cli/session_recorder.h"
-#include "cli/world.h"
 #include "preview/window.h"
+#include "world/extras_feed.h"
+#include "world/session_recorder.h"
+#include "world/world.h"
 
 namespace preview {
 class Screenshotter;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/atad_gm.h"
+#include "config/atad_gm.h"
 #include "engine/paths.h"
 #include "engine/runtime.h"
 #include "platform/http.h"

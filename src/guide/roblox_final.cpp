@@ -1,9 +1,9 @@
 #include "guide/roblox_final.h"
 
 #include "ads/all_ads.h"
-#include "app/atad_gm.h"
 #include "app/names.h"
 #include "app/theme.h"
+#include "config/atad_gm.h"
 #include "engagement/rate_us_controller.h"
 #include "engine/event.h"
 #include "engine/runtime.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "ads/all_ads.h"
-#include "app/atad_gm.h"
 #include "app/theme.h"
+#include "config/atad_gm.h"
 #include "engine/runtime.h"
 
 namespace guide {

@@ -11,7 +11,7 @@
 #include "ads/fake_device.h"
 #include "ads/fake_http.h"
 #include "ads/register.h"
-#include "app/atad_gm.h"
+#include "config/atad_gm.h"
 #include "engine/runtime.h"
 #include "host/journal.h"
 #include "host/sim_ad_sdk.h"

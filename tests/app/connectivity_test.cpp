@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/atad_gm.h"
 #include "app/phone.h"
+#include "config/atad_gm.h"
 #include "host/curl_http_client.h"
 #include "host/loopback_server.h"
 

@@ -6,8 +6,8 @@
 
 #include "ads/all_ads.h"
 #include "ads/register.h"
-#include "app/atad_gm.h"
 #include "app/register.h"
+#include "config/atad_gm.h"
 #include "engine/runtime.h"
 #include "host/file_preferences.h"
 #include "host/journal.h"

@@ -11,14 +11,14 @@
 #include <random>
 #include <sstream>
 
-#include "cli/runner.h"
-#include "cli/script.h"
-#include "cli/trace.h"
-#include "cli/ui_query.h"
 #include "host/desktop_device.h"
 #include "host/screen/layout.h"
 #include "preview/sdl_events.h"
 #include "preview/virtual_display.h"
+#include "world/runner.h"
+#include "world/script.h"
+#include "world/trace.h"
+#include "world/ui_query.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/atad_gm.h"
+#include "config/atad_gm.h"
 
 namespace configtest {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/runner.h"
-#include "cli/script.h"
-#include "cli/world.h"
+#include "world/runner.h"
+#include "world/script.h"
+#include "world/world.h"
 
 namespace {
 

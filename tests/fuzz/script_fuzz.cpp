@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cli/script.h"
 #include "engine/check.h"
+#include "world/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -2,7 +2,7 @@
 
 #include "ads/all_ads.h"
 #include "ads/register.h"
-#include "app/atad_gm.h"
+#include "config/atad_gm.h"
 #include "engagement/register.h"
 #include "guide/register.h"
 

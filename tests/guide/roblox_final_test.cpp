@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ads/all_ads.h"
-#include "app/atad_gm.h"
 #include "app/theme.h"
+#include "config/atad_gm.h"
 #include "engagement/rate_us_controller.h"
 #include "guide/roblox_final.h"
 #include "guide/roblox_guide_contoller.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/atad_gm.h"
 #include "app/theme.h"
+#include "config/atad_gm.h"
 #include "guide/roblox_guide_contoller.h"
 #include "guide_host.h"
 #include "guide_scenes.h"

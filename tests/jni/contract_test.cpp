@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/atad_gm.h"
+#include "config/atad_gm.h"
+#include "desktop_java/stand_in_android.h"
 #include "engagement/register.h"
 #include "engagement/share_my_app.h"
 #include "engine/runtime.h"
@@ -23,7 +24,6 @@
 #include "guide/roblox_launch.h"
 #include "host/desktop_device.h"
 #include "host/temp_folder.h"
-#include "jni/stand_in_android.h"
 #include "jvm.h"
 #include "support/clocks.h"
 #include "support/scene_folder.h"

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "jni/desktop_vm.h"
+#include "desktop_java/desktop_vm.h"
 
 namespace jnitest {
 

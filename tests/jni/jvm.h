@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "jni/stand_in_android.h"
+#include "desktop_java/stand_in_android.h"
 
 namespace jnitest {
 

@@ -1,0 +1,134 @@
+#include "desktop_java/stand_in_android.h"
+
+#include "desktop_java/desktop_vm.h"
+#include "host/journal.h"
+
+namespace jni {
+
+using platform::JavaArgs;
+using platform::JavaObjectRef;
+using platform::JavaResult;
+
+namespace {
+
+constexpr const char* kProcesses = "com.companion.standin.boot.Processes";
+constexpr const char* kPhone = "com.companion.standin.Phone";
+
+std::string text(const JavaResult& r) {
+  const auto* s = std::get_if<std::string>(&r.value);
+  return s ? *s : std::string();
+}
+
+}  // namespace
+
+engine::Expected<std::unique_ptr<StandInAndroid>> StandInAndroid::start(
+    JavaVM* vm, StandInJars jars, const host::AndroidSettings& settings, host::Journal& journal) {
+  JniBridgeOptions options;
+  options.hostPlayerClass = host::SimulatedAndroid::kHostPlayerClass;
+  auto bridge = TRY(JniBridge::attach(vm, std::move(options)));
+  if (auto boot = bridge->findClass(kProcesses); !boot.ok()) {
+    return engine::Unexpected{
+        engine::Error{"the stand-ins' boot class is not on the class path: " + boot.error}};
+  }
+  return std::unique_ptr<StandInAndroid>(
+      new StandInAndroid(std::move(bridge), std::move(jars), settings, journal));
+}
+
+StandInAndroid::StandInAndroid(std::unique_ptr<JniBridge> bridge, StandInJars jars,
+                               const host::AndroidSettings& settings, host::Journal& journal)
+    : bridge_(std::move(bridge)), jars_(std::move(jars)), settings_(settings), journal_(journal) {}
+
+platform::JavaBridge& StandInAndroid::startProcess() {
+  std::vector<std::string> classPath = {jars_.android};
+  if (settings_.pluginPresent) classPath.push_back(jars_.plugin);
+  // The last process's loader delegates to the system one, which has the boot class.
+  const JavaResult loader = bridge_->callStatic(kProcesses, "start", {joinClassPath(classPath)});
+  const auto* object = dynamic_cast<const JniObject*>(loader.object().get());
+  if (!object) {
+    processError_ =
+        "no app process: " + (loader.ok() ? std::string("no class loader") : loader.error);
+    return *this;
+  }
+  if (auto used = bridge_->useClassLoader(object->get()); !used) {
+    processError_ = "no app process: " + used.error().message;
+    return *this;
+  }
+  processError_.clear();
+  handedPackages_.reset();
+  return *this;
+}
+
+std::string StandInAndroid::handPackages() {
+  if (handedPackages_ == settings_.installedPackages) return {};
+  if (auto r = bridge_->callStatic(kPhone, "uninstallAll", {}); !r.ok()) return r.error;
+  for (const auto& [package, launcher] : settings_.installedPackages) {
+    if (auto r = bridge_->callStatic(kPhone, "install", {package, launcher}); !r.ok()) {
+      return r.error;
+    }
+  }
+  handedPackages_ = settings_.installedPackages;
+  return {};
+}
+
+void StandInAndroid::journalRecords() {
+  for (;;) {
+    const JavaResult taken = bridge_->callStatic(kPhone, "takeRecord", {});
+    const JavaObjectRef record = taken.object();
+    if (!record) {
+      if (!taken.ok()) journal_.record("stand-ins", "cannot read their record: " + taken.error);
+      return;
+    }
+    const std::string kind = text(bridge_->call(record, "kind", {}));
+    const JavaResult size = bridge_->call(record, "size", {});
+    const int parts = std::holds_alternative<int>(size.value) ? std::get<int>(size.value) : 0;
+    std::string detail;
+    for (int i = 0; i < parts; ++i) {
+      if (i) detail += ' ';
+      detail += text(bridge_->call(record, "prefix", {i}));
+      const JavaResult value = bridge_->call(record, "value", {i});
+      const auto* s = std::get_if<std::string>(&value.value);
+      detail += s ? host::Journal::quote(*s) : "null";
+    }
+    journal_.record(kind, std::move(detail));
+  }
+}
+
+template <class Forward>
+JavaResult StandInAndroid::forward(Forward f) {
+  if (!processError_.empty()) return JavaResult::failure(processError_);
+  if (auto error = handPackages(); !error.empty()) return JavaResult::failure(error);
+  JavaResult result = f(*bridge_);
+  journalRecords();
+  return result;
+}
+
+bool StandInAndroid::pluginHasActivity() {
+  if (!processError_.empty()) return false;
+  const JavaResult r = bridge_->callStatic(settings_.pluginClassName, "hasCurrentActivity", {});
+  const auto* has = std::get_if<bool>(&r.value);
+  return has && *has;
+}
+
+JavaResult StandInAndroid::findClass(const std::string& className) {
+  return forward([&](JniBridge& b) { return b.findClass(className); });
+}
+
+JavaResult StandInAndroid::getStatic(const std::string& className, const std::string& field) {
+  return forward([&](JniBridge& b) { return b.getStatic(className, field); });
+}
+
+JavaResult StandInAndroid::newObject(const std::string& className, const JavaArgs& args) {
+  return forward([&](JniBridge& b) { return b.newObject(className, args); });
+}
+
+JavaResult StandInAndroid::callStatic(const std::string& className, const std::string& method,
+                                      const JavaArgs& args) {
+  return forward([&](JniBridge& b) { return b.callStatic(className, method, args); });
+}
+
+JavaResult StandInAndroid::call(const JavaObjectRef& object, const std::string& method,
+                                const JavaArgs& args) {
+  return forward([&](JniBridge& b) { return b.call(object, method, args); });
+}
+
+}  // namespace jni

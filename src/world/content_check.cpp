@@ -1,0 +1,154 @@
+#include "world/content_check.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ads/register.h"
+#include "app/register.h"
+#include "engagement/register.h"
+#include "engine/closest_name.h"
+#include "engine/scene_data.h"
+#include "guide/register.h"
+#include "world/runner.h"
+#include "world/script.h"
+
+namespace cli {
+
+namespace {
+
+// The names of the files in `folder` with the extension, without it ("" keeps the whole name).
+std::vector<std::string> namesIn(const std::filesystem::path& folder,
+                                 const std::string& extension) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    if (extension.empty()) {
+      names.push_back(entry.path().filename().string());
+    } else if (entry.path().extension() == extension) {
+      names.push_back(entry.path().stem().string());
+    }
+  }
+  return names;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The checks of what a parsed scene names outside itself: pictures and packed assets.
+class NamedFiles {
+ public:
+  explicit NamedFiles(const std::filesystem::path& content)
+      : pictures_(namesIn(content / "pictures", ".png")),
+        assets_(namesIn(content / "assets", "")) {}
+
+  void check(const engine::SceneData& scene, engine::Errors& problems) const {
+    engine::forEachPart(scene, [&](const std::string& path, const engine::ComponentData& part) {
+      for (const auto& [field, value] : part.fields) {
+        const std::string where =
+            scene.file + ": " + path + " " + part.type->name() + "." + field->name;
+        if (field->kind == engine::FieldKind::Picture) {
+          picture(std::get<std::string>(value), where, problems);
+        } else if (field->kind == engine::FieldKind::PictureList) {
+          for (const auto& name : std::get<std::vector<std::string>>(value))
+            picture(name, where, problems);
+        } else if (field->kind == engine::FieldKind::Listeners) {
+          for (const auto& binding : std::get<std::vector<engine::ButtonBinding>>(value))
+            asset(binding, where, problems);
+        }
+      }
+    });
+  }
+
+ private:
+  void picture(const std::string& name, const std::string& where, engine::Errors& problems) const {
+    if (name.empty() || contains(pictures_, name)) return;
+    problems.push_back(where + ": no picture \"" + name + "\" (pictures/" + name + ".png)" +
+                       engine::didYouMean(name, pictures_));
+  }
+
+  // A mod's install button names the packed file it installs.
+  void asset(const engine::ButtonBinding& binding, const std::string& where,
+             engine::Errors& problems) const {
+    if (binding.componentType != "ModInstaller" || binding.operation != "InstallWorld") return;
+    const auto* name = std::get_if<std::string>(&binding.argument);
+    if (!name || contains(assets_, *name)) return;
+    problems.push_back(where + ": ModInstaller.InstallWorld: no packed asset \"" + *name +
+                       "\" (assets/" + *name + ")" + engine::didYouMean(*name, assets_));
+  }
+
+  std::vector<std::string> pictures_;
+  std::vector<std::string> assets_;
+};
+
+void checkScript(const std::string& text, const std::string& file, engine::Errors& problems) {
+  auto script = parseScript(text, file);
+  if (!script) problems.insert(problems.end(), script.error().begin(), script.error().end());
+}
+
+}  // namespace
+
+void registerAppTypes(engine::ComponentRegistry& registry) {
+  ads::registerTypes(registry);
+  app::registerTypes(registry);
+  guide::registerTypes(registry);
+  engagement::registerTypes(registry);
+}
+
+AppScenes::AppScenes(const std::filesystem::path& content) : library(content / "scenes", registry) {
+  registerAppTypes(registry);
+}
+
+engine::Errors checkContent(const std::filesystem::path& content) {
+  AppScenes scenes(content);
+  return checkContent(content, scenes);
+}
+
+engine::Errors checkContent(const std::filesystem::path& content, AppScenes& appScenes) {
+  engine::Errors problems;
+  const std::filesystem::path scenes = content / "scenes";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(scenes, ec)) {
+    return {scenes.string() +
+            ": no such folder (the content folder holds scenes/, pictures/ and "
+            "assets/)"};
+  }
+  engine::SceneLibrary& library = appScenes.library;
+  std::vector<std::string> names = namesIn(scenes, ".json");
+  std::erase(names, "manifest");
+  std::sort(names.begin(), names.end());
+  if (auto first = library.firstScene(); !first) {
+    problems.push_back(first.error().message);
+  } else if (!library.contains(*first)) {
+    problems.push_back("manifest.json: first: no scene \"" + *first + "\"" +
+                       engine::didYouMean(*first, names));
+  }
+  const NamedFiles files(content);
+  for (const auto& name : names) {
+    auto scene = library.get(name);
+    if (!scene) {
+      problems.insert(problems.end(), scene.error().begin(), scene.error().end());
+      continue;
+    }
+    for (auto& unset : engine::unsetRequiredFields(**scene))
+      problems.push_back(std::move(unset));
+    files.check(**scene, problems);
+  }
+  return problems;
+}
+
+engine::Errors checkContentAndRoad(const std::filesystem::path& content,
+                                   const std::filesystem::path& roadFile) {
+  engine::Errors problems = checkContent(content);
+  std::ifstream in(roadFile, std::ios::binary);
+  if (in) {
+    std::stringstream text;
+    text << in.rdbuf();
+    checkScript(text.str(), roadFile.string(), problems);
+  }
+  checkScript(typicalRoadScript(), "typical-road.txt (built in)", problems);
+  return problems;
+}
+
+}  // namespace cli

@@ -1,0 +1,101 @@
+// The content check: each kind of broken content gives its line, and the command stops a run on it.
+#include "world/content_check.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the default app's content, to break.
+class ContentCopy {
+ public:
+  ContentCopy()
+      : path_(fs::temp_directory_path() /
+              ("companion-content-" + std::to_string(std::random_device()()))) {
+    fs::copy(fs::path(std::getenv("COMPANION_SOURCE_DIR")) / "content", path_,
+             fs::copy_options::recursive);
+  }
+  ~ContentCopy() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+  // Replaces the first `from` in the file by `to`; false when the file has no `from`.
+  bool edit(const std::string& file, const std::string& from, const std::string& to) const {
+    std::ifstream in(path_ / file);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    const auto at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    std::ofstream(path_ / file, std::ios::trunc) << text;
+    return true;
+  }
+
+ private:
+  fs::path path_;
+};
+
+TEST(ContentCheck, TheDefaultContentHasNoProblem) {
+  ContentCopy content;
+  EXPECT_THAT(cli::checkContent(content.path()), testing::IsEmpty());
+}
+
+TEST(ContentCheck, EachKindOfProblemIsOneLineNamingTheFileTheObjectAndTheField) {
+  const std::string final = "scenes/RobloxFinal.json";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string from;
+    std::string to;
+    std::string line;
+  } cases[] = {
+      {"a misspelt type", final, "\"type\": \"RobloxFinal\"", "\"type\": \"RobloxFinl\"",
+       "RobloxFinal.json: Final: unknown component type \"RobloxFinl\"; did you mean "
+       "\"RobloxFinal\"?"},
+      {"a misspelt field", final, "\"ConsentWindow\": \"Canvas", "\"ConsentWindw\": \"Canvas",
+       "RobloxFinal.json: Final RobloxFinal: unknown field \"ConsentWindw\"; did you mean "
+       "\"ConsentWindow\"?"},
+      {"a reference to no object", final, "\"Canvas/ConsentWindow\"", "\"Canvas/ConsentWindo\"",
+       "RobloxFinal.json: Final RobloxFinal.ConsentWindow: no object \"Canvas/ConsentWindo\" in "
+       "the scene; did you mean \"Canvas/ConsentWindow\"?"},
+      {"a misspelt operation", final, "\"operation\": \"Play\"", "\"operation\": \"Plya\"",
+       "RobloxFinal has no operation \"Plya\"; did you mean \"Play\"?"},
+      {"a field naming no scene", final, "\"NextScene\": \"Mods\"", "\"NextScene\": \"Modz\"",
+       "RobloxFinal.json: ModsLink GoToScene.NextScene: no scene \"Modz\""},
+      {"a required field left out", final, "\"ConsentWindow\": \"Canvas/ConsentWindow\",", "",
+       "RobloxFinal.json: Final RobloxFinal.ConsentWindow: required, but not set"},
+      {"a picture that is not there", "scenes/RobloxGuide0.json", "\"tip3\",", "\"tip3b\",",
+       "RobloxGuide0.json: Guide RobloxGuideContoller.GuideImages: no picture \"tip3b\" "
+       "(pictures/tip3b.png); did you mean \"tip3\"?"},
+      {"an image's picture that is not there", final, "\"picture\": \"star\"",
+       "\"picture\": \"stars\"", "image.picture: no picture \"stars\""},
+      {"a packed asset that is not there", "scenes/Mods.json", "\"SkyIsland.zip\"",
+       "\"SkyIslnd.zip\"",
+       "ModInstaller.InstallWorld: no packed asset \"SkyIslnd.zip\" (assets/SkyIslnd.zip); did "
+       "you mean \"SkyIsland.zip\"?"},
+      {"a first scene that is not there", "scenes/manifest.json", "Loading", "Lodaing",
+       "manifest.json: first: no scene \"Lodaing\"; did you mean \"Loading\"?"},
+      {"malformed JSON", final, "{", "{,", "RobloxFinal.json: malformed JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentCopy content;
+    ASSERT_TRUE(content.edit(c.file, c.from, c.to));
+    // The first line is the problem itself; a broken type may break what refers to it too.
+    const auto problems = cli::checkContent(content.path());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_THAT(problems.front(), testing::HasSubstr(c.line));
+  }
+}
+
+}  // namespace
