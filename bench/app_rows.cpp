@@ -42,7 +42,7 @@ std::vector<std::string> countedWork(const Options& options, const std::string& 
 
 std::vector<Row> steadyFrameRows(const Options& options) {
   auto world = worldOnAGuideTip(options.content);
-  const int live = liveComponents(*world->runtime());
+  const int live = updatingComponents(*world->runtime());
   const auto owned = makeBareComponents(live);
   std::vector<BareComponent*> components;
   for (const auto& c : owned)
@@ -73,9 +73,9 @@ std::vector<Row> steadyFrameRows(const Options& options) {
   const double loop = median(bare);
   std::vector<Row> rows;
   const std::string n = std::to_string(live);
-  rows.push_back({"steady frame on a guide tip (" + n + " components)", duration(ours),
-                  duration(loop) + " (bare loop of virtual update() over " + n + ")",
-                  ratio(ours / loop), "<= 3x", verdict(ours <= 3 * loop)});
+  rows.push_back({"steady frame on a guide tip (" + n + " updating components)", duration(ours),
+                  duration(loop) + " (bare loop of the frame's " + n + " virtual update() calls)",
+                  ratio(ours / loop), "<= 2x", verdict(ours <= 2 * loop)});
   rows.push_back({"frame-thread allocations in those frames",
                   std::to_string(allocations) + " in " + count(framesCounted) + " frames", "", "",
                   "0", verdict(allocations == 0)});

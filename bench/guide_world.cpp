@@ -12,14 +12,16 @@ namespace bench {
 
 namespace {
 
-int liveComponentsBelow(const engine::Object& object) {
+// The components whose update() the frame calls: enabled, on a shown object, of a type with an
+// update() of its own (the frame skips the others, so a bare loop must not count them).
+int updatingComponentsBelow(const engine::Object& object) {
   if (!object.isVisible()) return 0;
   int live = 0;
   for (const auto& component : object.components()) {
-    if (component->enabled()) ++live;
+    if (component->enabled() && component->type().updates()) ++live;
   }
   for (std::size_t i = 0; i < object.childCount(); ++i)
-    live += liveComponentsBelow(*object.child(i));
+    live += updatingComponentsBelow(*object.child(i));
   return live;
 }
 
@@ -45,10 +47,10 @@ std::unique_ptr<cli::World> worldOnAGuideTip(const std::filesystem::path& conten
   return world;
 }
 
-int liveComponents(const engine::Runtime& runtime) {
+int updatingComponents(const engine::Runtime& runtime) {
   int live = 0;
   for (const auto& root : runtime.roots())
-    live += liveComponentsBelow(*root);
+    live += updatingComponentsBelow(*root);
   return live;
 }
 

@@ -24,7 +24,8 @@ inline constexpr const char* kGuideScene = "RobloxGuide0";
 // Throws std::runtime_error when the app does not get there.
 std::unique_ptr<cli::World> worldOnAGuideTip(const std::filesystem::path& content);
 
-// The components a frame updates: the enabled ones on visible objects, kept ones included.
-int liveComponents(const engine::Runtime& runtime);
+// The components whose update() a frame calls: the enabled ones on visible objects (kept ones
+// included) whose type has an update() of its own.
+int updatingComponents(const engine::Runtime& runtime);
 
 }  // namespace bench
