@@ -86,7 +86,7 @@ class Watcher {
       const std::string text = channel::unescaped(line.substr(2));
       switch (line[1]) {
         case channel::Event:
-          outcome_.road.push_back(text);
+          outcome_.road.append(text);
           break;
         case channel::Trace:
           if (hooks_.trace) hooks_.trace(text);
@@ -230,8 +230,7 @@ std::string replayScript(const MonkeyOptions& options, const MonkeyOutcome& outc
   if (!dataBefore.empty()) {
     s << "# COPY: a copy of " << dataBefore << ", the data folder as it was before the run\n";
   }
-  for (const auto& line : outcome.road)
-    s << line << "\n";
+  outcome.road.writeTo(s);
   return s.str();
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "monkey/monkey_road.h"
+
 namespace cli {
 
 struct MonkeyOptions {
@@ -39,7 +41,7 @@ struct MonkeyOutcome {
   // What broke, empty when every invariant held to the end.
   std::string broken;
   // The events played, as script lines; after a break the last one is the one it happened in.
-  std::vector<std::string> road;
+  MonkeyRoad road;
   double appSeconds = 0;
   // Resident memory at the first sample, at the last and at its highest, and what the journal
   // and the log kept at the last sample, in bytes.

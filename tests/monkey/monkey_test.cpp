@@ -78,9 +78,9 @@ TEST(Monkey, AShortRunHoldsEveryInvariantAndRepeatsItselfForItsSeed) {
   EXPECT_THAT(first.trace, testing::Contains(testing::HasSubstr(" scene ")));
 
   const auto again = play(shortRun(11, 600));
-  EXPECT_EQ(again.outcome.road, first.outcome.road);
+  EXPECT_EQ(again.outcome.road.lines(), first.outcome.road.lines());
   EXPECT_EQ(again.trace, first.trace);
-  EXPECT_NE(play(shortRun(12, 600)).outcome.road, first.outcome.road);
+  EXPECT_NE(play(shortRun(12, 600)).outcome.road.lines(), first.outcome.road.lines());
 }
 
 TEST(Monkey, ABrokenInvariantStopsItWithARoadThatTheRunCommandReplays) {
