@@ -42,6 +42,19 @@ std::vector<Row> monkeyRows(const Options& options) {
   std::filesystem::remove(idleScript);
   std::filesystem::remove(summaryFile);
 
+  // Peak memory of the whole command (the watcher and the child that plays), over ten times the
+  // events: what it keeps per event shows as growth.
+  const auto eventsRun = [&](const char* events) {
+    const std::vector<std::string> command{
+        options.companion.string(), "monkey", "--seed", "1", "--events", events, "--content",
+        options.content.string()};
+    const Finished played = runProgram(command);
+    if (played.exitCode != 0) throw std::runtime_error("the monkey broke an invariant");
+    return static_cast<double>(played.peakKib) * 1024.0;
+  };
+  const double peakShort = eventsRun("100000");
+  const double peakLong = eventsRun("1000000");
+
   const double oursMedian = median(ours);
   const double idleMedian = median(baseline);
   const double first = mebibytesAfter(summary, "; memory ");
@@ -51,6 +64,9 @@ std::vector<Row> monkeyRows(const Options& options) {
        duration(idleMedian) + " (the app left alone)", ratio(oursMedian / idleMedian), "", ""},
       {"its memory at the end", mebibytes(last), mebibytes(first) + " (its first sample)",
        ratio(last / first), "", ""},
+      {"companion monkey peak memory, 1M events", mebibytes(peakLong),
+       mebibytes(peakShort) + " (100k events)", ratio(peakLong / peakShort), "<= 1.2x",
+       verdict(peakLong <= 1.2 * peakShort)},
   };
 }
 
