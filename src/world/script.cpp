@@ -96,6 +96,8 @@ class Args {
   bool number(std::size_t i, double limit = kLongestWait) const {
     return i < size() && isNumber(tokens_[i].text, limit);
   }
+  // Argument i as a number; only for one that `number` or `integer` accepted.
+  double value(std::size_t i) const { return std::stod(tokens_[i].text); }
   bool integer(std::size_t i, int low = std::numeric_limits<int>::min(),
                int high = std::numeric_limits<int>::max()) const {
     return i < size() && isInteger(tokens_[i].text, low, high);
@@ -164,15 +166,17 @@ constexpr VerbRow kVerbs[] = {
      [](const Args& a) {
        return a.size() == 1 && a.word(0, {"present", "missing"});
      }},
-    // The size in whole pixels, at least one each way; the safe area in pixels from the corner.
+    // The size in whole pixels, at least one each way; the safe area in pixels from the corner,
+    // inside the screen, as a phone reports it.
     {"screen", Verb::Screen, VerbUse::Setting,
-     "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)",
+     "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels; the safe area inside "
+     "the screen)",
      [](const Args& a) {
        bool ok =
            a.size() == 6 && a.integer(0, 1, kLargestScreen) && a.integer(1, 1, kLargestScreen);
        for (std::size_t i = 2; ok && i < a.size(); ++i)
          ok = a.number(i, kLargestScreen);
-       return ok;
+       return ok && a.value(2) + a.value(4) <= a.value(0) && a.value(3) + a.value(5) <= a.value(1);
      }},
     {"start", Verb::Start, VerbUse::Process, "start takes no arguments", none},
     {"restart", Verb::Restart, VerbUse::Process, "restart takes no arguments", none},
@@ -267,7 +271,10 @@ engine::Expected<Script, engine::Errors> parseScript(std::string_view text, std:
   script.file = std::move(file);
   engine::Errors errors;
   int number = 0;
-  std::size_t at = 0;
+  // Editors may begin a UTF-8 file with a byte-order mark: it is no part of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  bool started = false;
   while (at <= text.size()) {
     const auto end = text.find('\n', at);
     const std::string_view line =
@@ -275,9 +282,14 @@ engine::Expected<Script, engine::Errors> parseScript(std::string_view text, std:
     at = end == std::string_view::npos ? text.size() + 1 : end + 1;
     ++number;
     auto command = readLine(number, line);
+    if (command && *command && (*command)->verb == Verb::Restart && !started) {
+      command = engine::Unexpected{
+          engine::Error{"restart needs an app to restart: start it first (start)"}};
+    }
     if (!command) {
       errors.push_back(script.file + ":" + std::to_string(number) + ": " + command.error().message);
     } else if (*command) {
+      started = started || (*command)->verb == Verb::Start;
       script.commands.push_back(std::move(**command));
     }
   }

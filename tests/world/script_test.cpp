@@ -37,6 +37,9 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
   const char* kProbeUsage =
       "usage: probe ok|fail|cut-short|status N [after SECONDS] (N an HTTP status, 100 to 599)";
   const char* kViewerUsage = "usage: viewer watch [twice]|close-early";
+  const char* kScreenUsage =
+      "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels; the safe area inside "
+      "the screen)";
   const Case cases[] = {
       {"fly away", "unknown command \"fly\""},
       {"wait", "usage: wait SECONDS (0 to 1000000)"},
@@ -72,11 +75,12 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
       {"viewer sleep", kViewerUsage},
       {"viewer watch thrice", kViewerUsage},
       {"viewer close-early twice", kViewerUsage},
-      {"screen 1080 2340", "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)"},
-      {"screen 0 0 0 0 0 0",
-       "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)"},
-      {"screen 1080.5 2340 0 0 1080 2340",
-       "usage: screen W H SAFE_X SAFE_Y SAFE_W SAFE_H (W and H whole pixels)"},
+      {"screen 1080 2340", kScreenUsage},
+      {"screen 0 0 0 0 0 0", kScreenUsage},
+      {"screen 1080.5 2340 0 0 1080 2340", kScreenUsage},
+      {"screen 1080 2340 0 0 1081 2340", kScreenUsage},
+      {"screen 1080 2340 0 100 1080 2300", kScreenUsage},
+      {"screen 1080 2340 40.5 0 1040 2340", kScreenUsage},
       {"start now", "start takes no arguments"},
       {"tap", "usage: tap TARGET [ARG]"},
       {"touch 10", "usage: touch X Y (pixels from the top-left corner)"},
@@ -121,6 +125,26 @@ TEST(Script, SettingsTakeTheirOptionalParts) {
     ASSERT_EQ(script->commands.size(), 1u);
     EXPECT_EQ(script->commands[0].args, c.args) << c.line;
   }
+}
+
+TEST(Script, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+  const auto script = cli::parseScript("\xEF\xBB\xBFstart\nwait 1\n", "road.txt");
+  ASSERT_TRUE(script) << script.error()[0];
+  ASSERT_EQ(script->commands.size(), 2u);
+  EXPECT_EQ(script->commands[0].verb, cli::Verb::Start);
+  // Anywhere else it is text like any other.
+  const auto later = cli::parseScript("start\n\xEF\xBB\xBFwait 1\n", "road.txt");
+  ASSERT_FALSE(later);
+  EXPECT_THAT(later.error()[0], testing::StartsWith("road.txt:2: unknown command"));
+}
+
+TEST(Script, ARestartNeedsAStartBeforeIt) {
+  const auto first = cli::parseScript("wait 1\nrestart\nstart\nrestart\n", "road.txt");
+  ASSERT_FALSE(first);
+  EXPECT_THAT(first.error(),
+              testing::ElementsAre("road.txt:2: restart needs an app to restart: start it first "
+                                   "(start)"));
+  EXPECT_TRUE(cli::parseScript("start\nstop\nrestart\n"));
 }
 
 TEST(Script, EveryBadLineIsReportedNotOnlyTheFirst) {
