@@ -180,10 +180,15 @@ bool Runner::execute(const Command& c, bool) {
       if (c.verb == Verb::Start && world_.running()) {
         return fail(c, "the app is already running");
       }
+      // A restart before the app ever started would be a start under another name.
+      if (c.verb == Verb::Restart && !started_) {
+        return fail(c, "restart needs an app to restart: start it first (start)");
+      }
       if (c.verb == Verb::Restart) world_.stop();
       if (auto started = world_.start(); !started) {
         return fail(c, "the app did not start: " + started.error().message);
       }
+      started_ = true;
       break;
     case Verb::Stop:
       world_.stop();

@@ -46,6 +46,7 @@ class Runner {
   // The script's file, as errors name it.
   std::string file_ = "script";
   int code_ = 0;
+  bool started_ = false;  // whether a start or restart of the script has run
   // The lines an expectation looks at: from the first trace line after the previous check, where
   // `windowLine_` of the script looked last (0: the script's start). Expectations that follow
   // each other directly are one check and look at the same lines.

@@ -274,7 +274,6 @@ engine::Expected<Script, engine::Errors> parseScript(std::string_view text, std:
   // Editors may begin a UTF-8 file with a byte-order mark: it is no part of the first line.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  bool started = false;
   while (at <= text.size()) {
     const auto end = text.find('\n', at);
     const std::string_view line =
@@ -282,14 +281,9 @@ engine::Expected<Script, engine::Errors> parseScript(std::string_view text, std:
     at = end == std::string_view::npos ? text.size() + 1 : end + 1;
     ++number;
     auto command = readLine(number, line);
-    if (command && *command && (*command)->verb == Verb::Restart && !started) {
-      command = engine::Unexpected{
-          engine::Error{"restart needs an app to restart: start it first (start)"}};
-    }
     if (!command) {
       errors.push_back(script.file + ":" + std::to_string(number) + ": " + command.error().message);
     } else if (*command) {
-      started = started || (*command)->verb == Verb::Start;
       script.commands.push_back(std::move(**command));
     }
   }

@@ -389,7 +389,7 @@ TEST(Scenario, ExpectationsHoldOrStopTheRunWithTheLinesTheyLookedAt) {
       {consent + "expect pref GDPRKEYBEN=1\nexpect ad-show interstitial\n", 0, ""},
       {consent + "expect scene NoInternet\n", 1,
        ":5: expected scene \"NoInternet\" since the start; the scene lines since then:\n"
-       "  0.000 scene Loading\n  2.133 scene GdprUpdated\n  3.017 scene RobloxGuide0\n"},
+       "  0.000 scene Loading\n  2.117 scene GdprUpdated\n  3.017 scene RobloxGuide0\n"},
       // Each check looks at what came after the one before.
       {"start\nwait 3\nexpect scene Loading\ntap Gdprok\nwait 1\nexpect scene GdprUpdated\n", 1,
        ":6: expected scene \"GdprUpdated\" since line 3; the scene lines since then:\n"

@@ -67,6 +67,26 @@ TEST_F(SimulatedFixture, ScriptedAnswersArriveAfterTheLatency) {
   EXPECT_DOUBLE_EQ(entries[0].time, 0.5);
 }
 
+// Frames of 1/60 s add up to whole seconds only up to a rounding error, in either direction: an
+// answer due at S comes on the first frame at or after S all the same.
+TEST_F(SimulatedFixture, AnAnswerComesOnTheFirstFrameAtOrAfterItsDelay) {
+  const struct {
+    double delay;
+    int frame;
+  } cases[] = {{0.1, 6}, {1.25, 75}, {6, 360}, {9.9, 594}, {0.11, 7}, {0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delay);
+    http.route("http://late.example/", SimulatedAnswer::success("ok").after(c.delay));
+    const auto request = http.get("http://late.example/");
+    int frame = 0;
+    while (!request->done() && frame < 1000) {
+      ++frame;
+      advance(1.0 / 60);
+    }
+    EXPECT_EQ(frame, c.frame);
+  }
+}
+
 TEST_F(SimulatedFixture, LongestPrefixAndOwnLatencyWin) {
   http.route("https://site.example/", SimulatedAnswer::success("root"));
   http.route("https://site.example/slow", SimulatedAnswer::success("slow").after(12.0));

@@ -83,6 +83,7 @@ TEST(Runner, CommandsThatCannotBeCarriedOutStopTheRunAtTheirLine) {
       {"back\n", "script:1: back: the app is not running\n"},
       {"touch 10 10\n", "script:1: touch: the app is not running\n"},
       {"start\nwait 1\nstart\n", "script:3: the app is already running\n"},
+      {"wait 1\nrestart\n", "script:2: restart needs an app to restart: start it first (start)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -138,15 +138,6 @@ TEST(Script, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
   EXPECT_THAT(later.error()[0], testing::StartsWith("road.txt:2: unknown command"));
 }
 
-TEST(Script, ARestartNeedsAStartBeforeIt) {
-  const auto first = cli::parseScript("wait 1\nrestart\nstart\nrestart\n", "road.txt");
-  ASSERT_FALSE(first);
-  EXPECT_THAT(first.error(),
-              testing::ElementsAre("road.txt:2: restart needs an app to restart: start it first "
-                                   "(start)"));
-  EXPECT_TRUE(cli::parseScript("start\nstop\nrestart\n"));
-}
-
 TEST(Script, EveryBadLineIsReportedNotOnlyTheFirst) {
   const auto script = cli::parseScript("start\nfly\nwait 1\nwait\n", "road.txt");
   ASSERT_FALSE(script);
