@@ -34,6 +34,9 @@ host::SimulatedAnswer delayed(host::SimulatedAnswer answer, const Command& c, st
 host::SimulatedAnswer timeServiceAnswer(const Command& c) {
   const std::string& a = c.args[0];
   if (c.quoted[0]) return delayed(host::SimulatedAnswer::success(a), c, 1);
+  // A bare status: the service answered it with nothing to read.
+  if (a == "status")
+    return delayed(host::SimulatedAnswer::withStatus(integer(c.args[1]), ""), c, 2);
   return delayed(
       a == "fail" ? host::SimulatedAnswer::connectionError() : host::SimulatedAnswer::cutShort(), c,
       1);

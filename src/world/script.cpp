@@ -131,9 +131,11 @@ constexpr VerbRow kVerbs[] = {
        return a.size() == 1 && a.word(0, {"online", "offline"});
      }},
     {"time-service", Verb::TimeService, VerbUse::NetworkSetting,
-     "usage: time-service \"TEXT\"|fail|cut-short [after SECONDS]",
+     "usage: time-service \"TEXT\"|fail|cut-short|status N [after SECONDS] (N an HTTP status, "
+     "100 to 599)",
      [](const Args& a) {
-       return (a.quoted(0) || a.word(0, {"fail", "cut-short"})) && a.endsOrDelays(1);
+       return ((a.quoted(0) || a.word(0, {"fail", "cut-short"})) && a.endsOrDelays(1)) ||
+              (a.word(0, {"status"}) && a.integer(1, 100, 599) && a.endsOrDelays(2));
      }},
     // Statuses are those of HTTP; a failed connection and a body cut short have their own words.
     {"probe", Verb::Probe, VerbUse::NetworkSetting,

@@ -50,6 +50,19 @@ TEST(Runner, AdSettingsReachTheSimulatedNetwork) {
   EXPECT_FALSE(world.running()) << "settings only: the app is not started";
 }
 
+TEST(Runner, TheTimeServiceCanAnswerWithAnErrorStatus) {
+  cli::World world(defaultApp());
+  std::ostringstream out, errors;
+  EXPECT_EQ(cli::Runner(world, out, errors)
+                .run(parsed("time-service status 503 after 1\nstart\nwait 2\n")),
+            0)
+      << errors.str();
+  EXPECT_THAT(
+      out.str(),
+      testing::HasSubstr("1.000 http GET http://time.companion.example/ -> protocol-error 503"));
+  EXPECT_THAT(out.str(), testing::HasSubstr("log today Error newtork :Current_date  "));
+}
+
 TEST(Runner, ATouchPressesWhatIsUnderTheFingerAndCommandsCanComeOneByOne) {
   cli::World world(defaultApp());
   std::ostringstream out, errors;

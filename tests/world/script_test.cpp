@@ -33,7 +33,9 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
   const char* kAdsUsage =
       "usage: ads interstitial|rewarded fill|fail SECONDS, ads interstitial|rewarded display "
       "ok|fail, or ads init SECONDS (0 to 1000000)";
-  const char* kTimeUsage = "usage: time-service \"TEXT\"|fail|cut-short [after SECONDS]";
+  const char* kTimeUsage =
+      "usage: time-service \"TEXT\"|fail|cut-short|status N [after SECONDS] (N an HTTP status, "
+      "100 to 599)";
   const char* kProbeUsage =
       "usage: probe ok|fail|cut-short|status N [after SECONDS] (N an HTTP status, 100 to 599)";
   const char* kViewerUsage = "usage: viewer watch [twice]|close-early";
@@ -50,6 +52,9 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
       {"device-day 32", "usage: device-day N (1 to 31)"},
       {"network maybe", "usage: network online|offline"},
       {"time-service now", kTimeUsage},
+      {"time-service status", kTimeUsage},
+      {"time-service status 99", kTimeUsage},
+      {"time-service status 200 later", kTimeUsage},
       {"time-service fail later 3", kTimeUsage},
       {"time-service \"x\" after", kTimeUsage},
       {"time-service \"x\" after -1", kTimeUsage},
@@ -113,6 +118,7 @@ TEST(Script, SettingsTakeTheirOptionalParts) {
       {"time-service fail after 0.5", {"fail", "after", "0.5"}},
       {"time-service \"after\"", {"after"}},
       {"probe status 100", {"status", "100"}},
+      {"time-service status 503 after 2", {"status", "503", "after", "2"}},
       {"probe status 599 after 2", {"status", "599", "after", "2"}},
       {"probe cut-short after 1", {"cut-short", "after", "1"}},
       {"ads interstitial display fail", {"interstitial", "display", "fail"}},
