@@ -34,6 +34,12 @@ TEST(SecretFiles, TheBuildsKeyFileAndGeneratedSourceAreOwnerOnly) {
   }
 }
 
+// The objects, libraries and binaries that hold the key have the toolchain's modes; the build
+// folder around them lets no one else reach them.
+TEST(SecretFiles, TheBuildFolderIsOwnerOnly) {
+  EXPECT_EQ(modeOf(COMPANION_BUILD_FOLDER), 0700u);
+}
+
 // The generated source is made private when it is created, whatever the umask, and an older
 // build's output that others could read is tightened without being rewritten.
 TEST(SecretFiles, TheGeneratorWritesItsOutputOwnerOnly) {
