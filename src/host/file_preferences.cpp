@@ -174,7 +174,7 @@ void FilePreferences::save() {
       std::lock_guard lock(saveMutex_);
       lastSaveError_ = "the unusable file " + path_ + " could not be moved aside";
     }
-    log("Preferences not saved: " + lastSaveError());
+    reportFailedSave(lastSaveError());
     return;
   }
   nlohmann::json json = nlohmann::json::object();
@@ -207,7 +207,7 @@ void FilePreferences::writeFile(const std::string& text, const AtomicWriteFaultH
   std::lock_guard lock(saveMutex_);
   lastSaveError_ = written ? std::string() : error;
   if (!written) {
-    failedSaves_.push_back("Preferences not saved: " + error);
+    failedSaves_.push_back(error);
     saveFailed_.store(true, std::memory_order_release);
   }
 }
@@ -220,8 +220,14 @@ void FilePreferences::logFailedSaves() {
     std::lock_guard lock(saveMutex_);
     failed.swap(failedSaves_);
   }
-  for (auto& line : failed)
-    log(std::move(line));
+  for (const auto& error : failed)
+    reportFailedSave(error);
+}
+
+void FilePreferences::reportFailedSave(const std::string& error) {
+  // The write's own trace line said the value is stored: this one says the file did not take it.
+  if (journal_) journal_->record("pref-not-saved", error);
+  log("Preferences not saved: " + error);
 }
 
 std::string FilePreferences::lastSaveError() const {

@@ -71,6 +71,8 @@ class FilePreferences : public platform::Preferences {
   void save();
   void writeFile(const std::string& text, const AtomicWriteFaultHook& faults);
   void log(std::string line);
+  // A save that failed: its trace line and its line in the debug log.
+  void reportFailedSave(const std::string& error);
   void logFailedSaves();
 
   std::string path_;

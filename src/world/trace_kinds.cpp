@@ -25,6 +25,11 @@ const TraceKind kKinds[] = {
      {{"outcome"}, {}, false}},
     // The phone's services.
     {"pref", "a preference was written", "pref GDPRKEYBEN=1", {{}, {}, false, true}},
+    {"pref-not-saved",
+     "the preferences' file could not take the values written (they stay for this run only), "
+     "and why",
+     "pref-not-saved cannot write <data>/prefs.json: No space left on device",
+     {{}, "reason", false}},
     {"file",
      "a file was written into the data folder, and its size",
      "file SkyIsland.zip 2308",

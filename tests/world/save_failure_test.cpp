@@ -63,6 +63,13 @@ TEST(SaveFailures, OnVirtualTimeAFailedSaveIsLoggedInTheNextFrame) {
   ASSERT_EQ(logged.size(), queuedAt.size());
   for (std::size_t i = 0; i < logged.size(); ++i)
     EXPECT_NEAR(logged[i], queuedAt[i] + kFrame, 1e-9) << "save " << i;
+  // The trace says so in a line of its own beside the log's, after the write's "pref" line.
+  const auto notSaved = world.journal().ofKind("pref-not-saved");
+  ASSERT_EQ(notSaved.size(), queuedAt.size());
+  for (std::size_t i = 0; i < notSaved.size(); ++i) {
+    EXPECT_DOUBLE_EQ(notSaved[i].time, logged[i]);
+    EXPECT_THAT(notSaved[i].detail, testing::HasSubstr("No space left on device"));
+  }
 }
 
 TEST(SaveFailures, ASaveStillOnItsWayWhenTheAppStopsIsReported) {
