@@ -28,7 +28,7 @@ const TraceKind kKinds[] = {
     {"pref-not-saved",
      "the preferences' file could not take the values written (they stay for this run only), "
      "and why",
-     "pref-not-saved cannot write <data>/prefs.json: No space left on device",
+     "pref-not-saved cannot create a temporary file in <data>: No space left on device",
      {{}, "reason", false}},
     {"file",
      "a file was written into the data folder, and its size",
