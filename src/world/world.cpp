@@ -63,7 +63,9 @@ struct World::Impl {
     scenes->library.preload();
     watch.journal = &device.journal();
     device.journal().keepLast(options.keptEntries);
-    device.android().settings().utcDayOfMonth = deviceDay;
+    // On the simulated network the device's date is the scenario's; on the real one it is the
+    // machine's, as a phone's is, unless the script sets it.
+    if (!options.realHttp) device.android().settings().utcDayOfMonth = deviceDay;
     device.screen().setAds(&ads);
     applyNetwork();
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/curl_http_client.h"
+#include "host/desktop_device.h"
 #include "host/journal.h"
 #include "world/world.h"
 
@@ -54,6 +56,23 @@ TEST(WorldClock, ARestartedProcessAnswersOnTheBeatOfTheFirst) {
     EXPECT_EQ(second[i].line, first[i].line);
     EXPECT_NEAR(second[i].time, first[i].time, 1e-9) << second[i].line;
   }
+}
+
+// The device's date is the scenario's day 15 on the simulated network, the machine's clock on the
+// real one, and what a script sets on either.
+TEST(WorldClock, TheDeviceDateIsTheMachinesOnTheRealNetwork) {
+  cli::WorldOptions simulated;
+  simulated.content = std::string(std::getenv("COMPANION_SOURCE_DIR")) + "/content";
+  cli::WorldOptions real = simulated;
+  real.realHttp = [](const host::CurlHttpOptions&, host::Journal*) {
+    return std::unique_ptr<host::PolledHttpClient>();
+  };
+  cli::World onSimulated(simulated);
+  EXPECT_EQ(onSimulated.device().android().settings().utcDayOfMonth, 15);
+  cli::World onReal(real);
+  EXPECT_EQ(onReal.device().android().settings().utcDayOfMonth, std::nullopt);
+  onReal.setDeviceDay(3);
+  EXPECT_EQ(onReal.device().android().settings().utcDayOfMonth, 3);
 }
 
 }  // namespace
