@@ -10,15 +10,17 @@ set(companion_logic_layers ads app engagement guide)
 
 set(companion_layer_uses_engine "")
 set(companion_layer_uses_platform engine)
-set(companion_layer_uses_host engine platform)
+set(companion_layer_uses_render engine platform)
+set(companion_layer_uses_host engine platform render)
 # The Java bridge implements a platform interface; its desktop side starts a JVM for a host device.
 set(companion_layer_uses_jni engine platform host)
 set(companion_layer_uses_config engine)
 foreach(logic IN LISTS companion_logic_layers)
   set(companion_layer_uses_${logic} engine platform config ${companion_logic_layers})
 endforeach()
-set(companion_layer_uses_preview engine platform host)
-set(companion_layer_uses_cli engine platform host jni config ${companion_logic_layers} preview)
+set(companion_layer_uses_preview engine platform host render)
+set(companion_layer_uses_cli engine platform host jni config ${companion_logic_layers} preview
+                             render)
 
 # companion_layer(TARGET LAYER [INCLUDE_ROOT DIR]) puts TARGET in LAYER and gives it and its users
 # the layer's include root: by default one that shows src/LAYER as "LAYER/...".
