@@ -86,6 +86,7 @@ void ScreenDrawing::build(const engine::Runtime& runtime, const Extras& extras,
   drawToasts(extras);
 
   list.setClip(std::nullopt);
+  list.finish(viewport.targetWidth, viewport.targetHeight);
   texts_.sweep();
   list_ = nullptr;
 }
@@ -116,7 +117,8 @@ void ScreenDrawing::drawImage(const engine::Image& image, const ScreenRect& rect
   list_->quad(render::TextureRef{render::TextureRef::Kind::Picture, *picture},
               static_cast<float>(target.x), static_cast<float>(target.y),
               static_cast<float>(target.width), static_cast<float>(target.height), 0.0f, 0.0f,
-              static_cast<float>(source.width), static_cast<float>(source.height), color);
+              static_cast<float>(source.width), static_cast<float>(source.height), color,
+              source.opaque);
 }
 
 void ScreenDrawing::drawText(const engine::Object& owner, const engine::Text& text,

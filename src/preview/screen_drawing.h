@@ -23,6 +23,9 @@ struct Viewport {
   float scale = 1.0f;
   int originX = 0;
   int originY = 0;
+  // The target's size, when known: what covers all of it is drawn as its clear colour.
+  int targetWidth = 0;
+  int targetHeight = 0;
 };
 
 // Lays out the app's screen and the extras as one frame's draw list: the active camera's

@@ -85,7 +85,7 @@ const Pixels& Screenshotter::render(const engine::Runtime& runtime, const Extras
   if (auto current = device_->context->makeCurrent(); !current) {
     throw std::runtime_error(current.error().message);
   }
-  device_->drawing->build(runtime, extras, Viewport{width_, height_, 1.0f, 0, 0},
+  device_->drawing->build(runtime, extras, Viewport{width_, height_, 1.0f, 0, 0, width_, height_},
                           render::Rgba{0, 0, 0, 255}, device_->list);
   device_->framebuffer->bind();
   const render::Target target{width_, height_, true};

@@ -76,8 +76,6 @@ class PreviewWindow {
     context_.reset();
   }
 
-  std::uint64_t framesDrawn() const { return drawing_->framesDrawn(); }
-
   void run() {
     extras_ = &target_.extras();
     Clock::time_point last = Clock::now();
@@ -201,12 +199,14 @@ class PreviewWindow {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window_.get(), &width, &height);
-    const bool drawn =
-        drawing_->drawIfChanged(target_.runtime(), *extras_,
-                                Viewport{options_.screenWidth, options_.screenHeight,
-                                         geometry_.scale, geometry_.originX, geometry_.originY},
-                                kFrameColor, render::Target{width, height, false});
-    if (drawn) SDL_GL_SwapWindow(window_.get());
+    const bool drawn = drawing_->drawIfChanged(
+        target_.runtime(), *extras_,
+        Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale, geometry_.originX,
+                 geometry_.originY, width, height},
+        kFrameColor, render::Target{width, height, false});
+    if (!drawn) return;
+    SDL_GL_SwapWindow(window_.get());
+    target_.shown(drawing_->framesDrawn());
   }
 
   // The title names the scene on screen, the state of the app and of a recording, and the keys.

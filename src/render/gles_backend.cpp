@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +43,17 @@ void main() {
 }
 )";
 
+// Plain fills need no texel: their colour alone, which a software rasteriser draws much faster.
+constexpr const char* kPlainFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 texel;
+in vec4 tint;
+out vec4 colour;
+void main() {
+  colour = tint;
+}
+)";
+
 // Quads drawn with one index buffer of 16-bit indices: at most this many a draw call.
 constexpr std::size_t kQuadsPerBatch = 65536 / 4;
 
@@ -61,26 +74,38 @@ unsigned compile(GLenum type, const char* source) {
 
 }  // namespace
 
-GlesBackend::GlesBackend() {
+GlesBackend::Program GlesBackend::link(const char* fragmentSource) {
   const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
+  Program p;
+  p.name = glCreateProgram();
+  glAttachShader(p.name, vertex);
+  glAttachShader(p.name, fragment);
+  glLinkProgram(p.name);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    glDeleteProgram(program_);
+    glGetProgramInfoLog(p.name, sizeof log, nullptr, log);
+    glDeleteProgram(p.name);
     throw std::runtime_error(std::string("renderer: the shaders do not link: ") + log);
   }
-  scaleUniform_ = glGetUniformLocation(program_, "scale");
-  flipUniform_ = glGetUniformLocation(program_, "flip");
-  texelSizeUniform_ = glGetUniformLocation(program_, "texelSize");
+  p.scale = glGetUniformLocation(p.name, "scale");
+  p.flip = glGetUniformLocation(p.name, "flip");
+  p.texelSize = glGetUniformLocation(p.name, "texelSize");
+  return p;
+}
+
+GlesBackend::GlesBackend() {
+  textured_ = link(kFragmentShader);
+  try {
+    plain_ = link(kPlainFragmentShader);
+  } catch (...) {
+    glDeleteProgram(textured_.name);
+    throw;
+  }
 
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
@@ -126,8 +151,9 @@ GlesBackend::GlesBackend() {
 }
 
 GlesBackend::~GlesBackend() {
-  if (!program_) return;
-  glDeleteProgram(program_);
+  if (!textured_.name) return;
+  glDeleteProgram(textured_.name);
+  glDeleteProgram(plain_.name);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);
@@ -138,7 +164,7 @@ GlesBackend::~GlesBackend() {
 }
 
 void GlesBackend::abandon() {
-  program_ = 0;
+  textured_.name = 0;
   pictures_.clear();
 }
 
@@ -187,12 +213,14 @@ void GlesBackend::draw(const DrawList& list, const GlyphAtlas& atlas, const Pict
                        const Target& target) {
   clear(list.background(), target);
   if (list.commands().empty()) return;
-  glUseProgram(program_);
-  glUniform2f(scaleUniform_, 2.0f / static_cast<float>(target.width),
-              2.0f / static_cast<float>(target.height));
-  // Pixels count down from the top; OpenGL counts rows up from the bottom of a window.
-  glUniform1f(flipUniform_, target.topRowFirst ? 1.0f : -1.0f);
-  glEnable(GL_BLEND);
+  for (const Program* p : {&plain_, &textured_}) {
+    glUseProgram(p->name);
+    glUniform2f(p->scale, 2.0f / static_cast<float>(target.width),
+                2.0f / static_cast<float>(target.height));
+    // Pixels count down from the top; OpenGL counts rows up from the bottom of a window.
+    glUniform1f(p->flip, target.topRowFirst ? 1.0f : -1.0f);
+  }
+  const Program* current = &textured_;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
@@ -202,6 +230,17 @@ void GlesBackend::draw(const DrawList& list, const GlyphAtlas& atlas, const Pict
                vertices.data(), GL_STREAM_DRAW);
 
   for (const DrawCommand& command : list.commands()) {
+    if (getenv("DEBUGDRAW")) {
+      double area = 0;
+      for (std::uint32_t q = command.firstQuad; q < command.firstQuad + command.quadCount; ++q) {
+        const auto& a = list.vertices()[q * 4];
+        const auto& c = list.vertices()[q * 4 + 2];
+        area += (c.x - a.x) * (c.y - a.y);
+      }
+      fprintf(stderr, "cmd tex %d/%u opaque %d clip %d quads %u area %.0f\n",
+              (int)command.texture.kind, command.texture.index, command.opaque,
+              (int)command.clip.has_value(), command.quadCount, area);
+    }
     if (command.clip) {
       const PixelRect& c = *command.clip;
       glEnable(GL_SCISSOR_TEST);
@@ -210,14 +249,26 @@ void GlesBackend::draw(const DrawList& list, const GlyphAtlas& atlas, const Pict
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    if (command.texture.kind == TextureRef::Kind::Atlas) {
+    if (command.opaque) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+    }
+    const Program* wanted = command.plain ? &plain_ : &textured_;
+    if (wanted != current) {
+      current = wanted;
+      glUseProgram(current->name);
+    }
+    if (command.plain) {
+      // Nothing sampled.
+    } else if (command.texture.kind == TextureRef::Kind::Atlas) {
       uploadAtlas(atlas);
-      glUniform2f(texelSizeUniform_, 1.0f / static_cast<float>(atlas.width()),
+      glUniform2f(textured_.texelSize, 1.0f / static_cast<float>(atlas.width()),
                   1.0f / static_cast<float>(atlas.height()));
     } else {
       pictureTexture(pictures, command.texture.index);
       const Picture& picture = pictures.at(command.texture.index);
-      glUniform2f(texelSizeUniform_, 1.0f / static_cast<float>(picture.width),
+      glUniform2f(textured_.texelSize, 1.0f / static_cast<float>(picture.width),
                   1.0f / static_cast<float>(picture.height));
     }
     // A batch draws from its first vertex, so that the 16-bit indices start at 0 for each.
@@ -241,6 +292,37 @@ void GlesBackend::draw(const DrawList& list, const GlyphAtlas& atlas, const Pict
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+}
+
+bool GlesBackend::clearsInstead(const DrawList& list, const DrawCommand& command,
+                                const Target& target) {
+  if (!command.opaque || !command.plain) return false;
+  const auto whole = [](float v) { return v == static_cast<float>(static_cast<int>(v)); };
+  const Vertex* quads = &list.vertices()[static_cast<std::size_t>(command.firstQuad) * 4];
+  for (std::uint32_t q = 0; q < command.quadCount; ++q) {
+    const Vertex& a = quads[q * 4];
+    const Vertex& b = quads[q * 4 + 2];
+    if (!(a.color == b.color) || !whole(a.x) || !whole(a.y) || !whole(b.x) || !whole(b.y)) {
+      return false;
+    }
+  }
+  // Plain opaque rectangles on whole pixels: cleared inside a scissor box, which a software
+  // rasteriser fills much faster than it draws a quad.
+  glEnable(GL_SCISSOR_TEST);
+  for (std::uint32_t q = 0; q < command.quadCount; ++q) {
+    const Vertex& a = quads[q * 4];
+    const Vertex& b = quads[q * 4 + 2];
+    PixelRect box{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                  static_cast<int>(b.y - a.y)};
+    if (command.clip) box = intersect(box, *command.clip);
+    if (box.empty()) continue;
+    glScissor(box.x, target.topRowFirst ? box.y : target.height - (box.y + box.height), box.width,
+              box.height);
+    glClearColor(a.color.r / 255.0f, a.color.g / 255.0f, a.color.b / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  return true;
 }
 
 void GlesBackend::readPixels(const Target& target, std::vector<std::uint8_t>& rgba) const {

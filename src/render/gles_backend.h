@@ -18,7 +18,8 @@ struct Target {
   bool topRowFirst = false;
 };
 
-// The one drawing backend, on OpenGL ES 3.0: one shader program, one vertex and index buffer,
+// The one drawing backend, on OpenGL ES 3.0: two shader programs (textured, and plain colour for
+// fills), one vertex and index buffer,
 // the glyph atlas and the pictures as textures. Its device objects are made by the constructor
 // and deleted by the destructor, both with the context they belong to current. When that context
 // is lost (the phone took it away), abandon() forgets them without a call into it, and a new
@@ -45,13 +46,20 @@ class GlesBackend {
   void abandon();
 
  private:
+  struct Program {
+    unsigned name = 0;
+    int scale = -1;
+    int flip = -1;
+    int texelSize = -1;
+  };
+  static Program link(const char* fragmentSource);
   void uploadAtlas(const GlyphAtlas& atlas);
+  // Draws the command as cleared boxes when it is all plain opaque rectangles; false otherwise.
+  bool clearsInstead(const DrawList& list, const DrawCommand& command, const Target& target);
   unsigned pictureTexture(const PictureSet& pictures, std::uint32_t index);
 
-  unsigned program_ = 0;
-  int scaleUniform_ = -1;
-  int flipUniform_ = -1;
-  int texelSizeUniform_ = -1;
+  Program textured_;  // samples the atlas or a picture
+  Program plain_;     // plain fills: the colour alone
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;

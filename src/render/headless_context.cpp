@@ -107,6 +107,10 @@ engine::Expected<void> HeadlessContext::makeCurrent() {
   return {};
 }
 
+void HeadlessContext::flush() {
+  glFlush();
+}
+
 void HeadlessContext::finish() {
   glFinish();
 }

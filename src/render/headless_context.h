@@ -20,6 +20,8 @@ class HeadlessContext {
   HeadlessContext& operator=(const HeadlessContext&) = delete;
 
   engine::Expected<void> makeCurrent();
+  // Sends what was drawn on its way, as a swap does, without waiting for it.
+  static void flush();
   // Waits until what was drawn is done, e.g. before a time is read.
   static void finish();
 

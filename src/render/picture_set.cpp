@@ -19,6 +19,9 @@ engine::Expected<void> PictureSet::add(const std::string& name,
   Picture picture{width, height, {}};
   picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
   stbi_image_free(pixels);
+  picture.opaque = true;
+  for (std::size_t i = 3; i < picture.rgba.size() && picture.opaque; i += 4)
+    picture.opaque = picture.rgba[i] == 255;
   if (auto it = names_.find(name); it != names_.end()) {
     pictures_[it->second] = std::move(picture);
   } else {

@@ -18,6 +18,7 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  bool opaque = false;  // every pixel's alpha is 255
 };
 
 // The app's pictures by name, decoded once with stb_image when they are added, so that no frame

@@ -27,7 +27,7 @@ bool Renderer::drawIfChanged(const DrawList& list, const Target& target) {
   }
   draw(list, target);
   // Copied into storage kept from frame to frame: a steady screen allocates nothing.
-  last_ = list;
+  last_.copyFinished(list);
   lastTarget_ = target;
   shown_ = true;
   return true;

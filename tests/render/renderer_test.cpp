@@ -69,6 +69,7 @@ TEST_F(RendererTest, FillsBlendByTheirAlphaInDrawingOrderAndStayInTheirClip) {
   list.fill(16, 0, 32, 32, Rgba{0, 0, 200, 128});
   list.setClip(PixelRect{50, 0, 4, 4});
   list.fill(40, 0, 24, 32, Rgba{0, 255, 0, 255});
+  list.finish();
   renderer.draw(list, kTarget);
 
   EXPECT_EQ(at(60, 20), (Rgba{10, 20, 30, 255}));  // the background, outside the clip
@@ -84,6 +85,7 @@ TEST_F(RendererTest, FillsBlendByTheirAlphaInDrawingOrderAndStayInTheirClip) {
   // Rows count from the top: the top-left quad is at the top.
   list.clear(Rgba{0, 0, 0, 255});
   list.fill(0, 0, 4, 4, Rgba{255, 255, 255, 255});
+  list.finish();
   renderer.draw(list, kTarget);
   EXPECT_EQ(at(1, 1), (Rgba{255, 255, 255, 255}));
   EXPECT_EQ(at(1, kHeight - 2), (Rgba{0, 0, 0, 255}));
@@ -92,6 +94,7 @@ TEST_F(RendererTest, FillsBlendByTheirAlphaInDrawingOrderAndStayInTheirClip) {
 TEST_F(RendererTest, PicturesAreStretchedAndTintedByTheirColour) {
   const TextureRef two{TextureRef::Kind::Picture, *resources.pictures().find("two")};
   list.quad(two, 0, 0, 64, 32, 0, 0, 2, 1, Rgba{255, 255, 255, 255});
+  list.finish();
   renderer.draw(list, kTarget);
   EXPECT_EQ(at(2, 16), (Rgba{255, 0, 0, 255}));
   const Rgba blue = at(62, 16);  // half alpha over black
@@ -100,6 +103,7 @@ TEST_F(RendererTest, PicturesAreStretchedAndTintedByTheirColour) {
 
   list.clear(Rgba{0, 0, 0, 255});
   list.quad(two, 0, 0, 64, 32, 0, 0, 2, 1, Rgba{128, 255, 255, 255});
+  list.finish();
   renderer.draw(list, kTarget);
   EXPECT_NEAR(at(2, 16).r, 128, 1);
 }
@@ -110,6 +114,7 @@ TEST_F(RendererTest, GlyphsOfTheAtlasDrawTheirCoverageInTheirColour) {
   list.quad(TextureRef{}, 10, 4, static_cast<float>(g.width), static_cast<float>(g.height),
             static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.x + g.width),
             static_cast<float>(g.y + g.height), Rgba{0, 255, 0, 255});
+  list.finish();
   renderer.draw(list, kTarget);
   renderer.readPixels(kTarget, pixels);
   const auto green = [this](int x, int y) {
@@ -131,6 +136,7 @@ TEST_F(RendererTest, GlyphsOfTheAtlasDrawTheirCoverageInTheirColour) {
 
 TEST_F(RendererTest, DrawsAFrameOnlyWhenItDiffersFromTheOneShown) {
   list.fill(0, 0, 8, 8, Rgba{255, 0, 0, 255});
+  list.finish();
   EXPECT_TRUE(renderer.drawIfChanged(list, kTarget));
   EXPECT_FALSE(renderer.drawIfChanged(list, kTarget));
   EXPECT_EQ(renderer.framesDrawn(), 1u);
@@ -138,6 +144,7 @@ TEST_F(RendererTest, DrawsAFrameOnlyWhenItDiffersFromTheOneShown) {
   DrawList moved;
   moved.clear(Rgba{0, 0, 0, 255});
   moved.fill(1, 0, 8, 8, Rgba{255, 0, 0, 255});
+  moved.finish();
   EXPECT_TRUE(renderer.drawIfChanged(moved, kTarget));
   EXPECT_FALSE(renderer.drawIfChanged(moved, kTarget));
   // The target lost its picture (a new surface, a window uncovered), or changed its size.
@@ -149,14 +156,17 @@ TEST_F(RendererTest, DrawsAFrameOnlyWhenItDiffersFromTheOneShown) {
 
 TEST_F(RendererTest, ALostContextIsForgottenAndANewOneDrawsAgain) {
   list.fill(0, 0, 8, 8, Rgba{255, 0, 0, 255});
+  list.finish();
   ASSERT_TRUE(renderer.drawIfChanged(list, kTarget));
   // As on a phone whose context went away: nothing is deleted in it, nothing drawn without one.
   renderer.contextLost();
   EXPECT_FALSE(renderer.hasContext());
+  list.finish();
   renderer.draw(list, kTarget);
   EXPECT_EQ(renderer.framesDrawn(), 1u);
 
   renderer.contextReady();
+  list.finish();
   EXPECT_TRUE(renderer.drawIfChanged(list, kTarget));
   EXPECT_EQ(at(2, 2), (Rgba{255, 0, 0, 255}));
 }
