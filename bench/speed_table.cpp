@@ -21,6 +21,7 @@
 
 #include "app_rows.h"
 #include "command_rows.h"
+#include "drawing_rows.h"
 #include "install_rows.h"
 #include "monkey_rows.h"
 #include "options.h"
@@ -86,9 +87,15 @@ int main(int argc, char** argv) {
     std::function<std::vector<bench::Row>(const bench::Options&)> measure;
   };
   const Group groups[] = {
-      {"the steady frame", bench::steadyFrameRows}, {"a mod install", bench::installRows},
-      {"companion run", bench::commandRows},        {"app time", bench::appTimeRows},
-      {"a page turn", bench::pageTurnRows},         {"a monkey's day", bench::monkeyRows},
+    {"the steady frame", bench::steadyFrameRows},
+    {"a mod install", bench::installRows},
+    {"companion run", bench::commandRows},
+    {"app time", bench::appTimeRows},
+    {"a page turn", bench::pageTurnRows},
+    {"a monkey's day", bench::monkeyRows},
+#if COMPANION_BENCH_DRAWING
+    {"drawing", bench::drawingRows},
+#endif
   };
   std::vector<bench::Row> rows;
   for (const Group& group : groups) {

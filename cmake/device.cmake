@@ -13,11 +13,12 @@
 #                            library. So no binary holds a second copy of the logic beside it.
 
 # companion_device_layer(LAYER [INCLUDE_ROOT DIR] [SOURCES file...] [USES layer...]
-#                        [HEADER_LIBS target...])
+#                        [HEADER_LIBS target...] [LINK_LIBS library...])
 # USES names the device layers whose headers this one includes; HEADER_LIBS are header-only
-# libraries (or include folders as targets) that its headers need.
+# libraries (or include folders as targets) that its headers need; LINK_LIBS are the system
+# libraries its code calls, which the device library then links.
 function(companion_device_layer layer)
-  cmake_parse_arguments(D "" "INCLUDE_ROOT" "SOURCES;USES;HEADER_LIBS" ${ARGN})
+  cmake_parse_arguments(D "" "INCLUDE_ROOT" "SOURCES;USES;HEADER_LIBS;LINK_LIBS" ${ARGN})
   set(name companion_${layer})
   add_library(${name}_headers INTERFACE)
   if(D_INCLUDE_ROOT)
@@ -42,6 +43,7 @@ function(companion_device_layer layer)
   target_link_libraries(${name} INTERFACE ${name}_headers companion_device)
 
   set_property(GLOBAL APPEND PROPERTY COMPANION_DEVICE_LAYERS ${layer})
+  set_property(GLOBAL APPEND PROPERTY COMPANION_DEVICE_LINKS ${D_LINK_LIBS})
 endfunction()
 
 # Called once every device layer is declared: the library of them all.
@@ -51,6 +53,8 @@ function(companion_device_library)
   foreach(layer IN LISTS layers)
     target_sources(companion_device PRIVATE $<TARGET_OBJECTS:companion_${layer}_code>)
   endforeach()
+  get_property(links GLOBAL PROPERTY COMPANION_DEVICE_LINKS)
+  target_link_libraries(companion_device PRIVATE ${links})
   set_target_properties(companion_device PROPERTIES OUTPUT_NAME companion
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/device)
   # Its calls to its own functions are bound when it is linked, not looked up by name when it is

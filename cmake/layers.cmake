@@ -18,6 +18,7 @@ set(companion_layers
   engagement    # rate-us and share
   guide         # the guide pager, the final screen, the mod installer
   jni           # the Java bridge, as the phone links it
+  render        # the renderer: draw lists on OpenGL ES through EGL, fonts and pictures
   host          # the desktop's devices and the simulated phone
   desktop_java  # the desktop's JVM and the Java stand-ins' side of a device
   preview       # the preview window and the screenshots
@@ -26,7 +27,7 @@ set(companion_layers
   cli           # the commands
 )
 set(companion_logic_layers config ads app engagement guide)
-set(companion_layers_free_of_logic jni host desktop_java preview)
+set(companion_layers_free_of_logic jni render host desktop_java preview)
 
 # companion_layer_uses_LAYER: the layers LAYER may use, derived from the order above.
 set(below "")

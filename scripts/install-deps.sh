@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libtomlplusplus-dev libcli11-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev zlib1g-dev fonts-dejavu-core
+  libsdl2-dev libpng-dev zlib1g-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libstb-dev
   xvfb xauth ccache valgrind
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev

@@ -147,6 +147,9 @@ int previewCommandHere(const PreviewOptions& options) {
     window.screenHeight = world.device().screen().height();
     PreviewSession target(world, session);
     const int code = preview::runWindow(target, window);
+    // On standard error, apart from the trace: how much the window drew.
+    std::cerr << "preview: " << target.framesDrawn() << " frames drawn in " << target.elapsed()
+              << " s of the app\n";
     world.stop();  // while the trace is still written: a failed save on its way is in it
     target.finishShots();
     return code;

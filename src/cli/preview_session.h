@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,6 +51,11 @@ class PreviewSession : public preview::PreviewTarget {
   void toggleRecording() override;
   bool recording() const override { return recorder_.recording(); }
   void saveShot() override;
+  void shown(std::uint64_t framesDrawn) override { framesDrawn_ = framesDrawn; }
+  // The frames the window drew so far: frames with nothing new to show are not drawn.
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+  // Seconds of app time the session ran.
+  double elapsed() const { return elapsed_; }
   // Waits for the screenshots still being written.
   void finishShots();
 
@@ -62,6 +68,7 @@ class PreviewSession : public preview::PreviewTarget {
   double unrun_ = 0.0;
   double elapsed_ = 0.0;
   int shotCount_ = 0;
+  std::uint64_t framesDrawn_ = 0;
   std::unique_ptr<preview::Screenshotter> shooter_;
   std::shared_ptr<preview::ShotWriter> writer_;
 };

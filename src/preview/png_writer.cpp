@@ -56,25 +56,19 @@ class PngWrite {
 };
 
 // Writes the header and the rows; false when libpng failed.
-bool writeRows(png_structp png, png_infop info, const SDL_Surface& surface, png_bytepp rows,
+bool writeRows(png_structp png, png_infop info, const Pixels& picture, png_bytepp rows,
                std::vector<std::uint8_t>* out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, appendBytes, flushNothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(surface.w), static_cast<png_uint_32>(surface.h),
-               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 1);
   png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_write_info(png, info);
-  // ARGB8888 lies in memory as B, G, R, A on little-endian machines and as A, R, G, B on
-  // big-endian ones; libpng swaps to RGB and drops the alpha byte.
-  if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-    png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);
-  } else {
-    png_set_filler(png, 0, PNG_FILLER_BEFORE);
-  }
+  // Each pixel's fourth byte, its alpha, is dropped.
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
   png_write_image(png, rows);
   png_write_end(png, nullptr);
   return true;
@@ -82,19 +76,16 @@ bool writeRows(png_structp png, png_infop info, const SDL_Surface& surface, png_
 
 }  // namespace
 
-std::span<const std::uint8_t> PngEncoder::encode(const SDL_Surface& surface) {
-  if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) {
-    throw std::invalid_argument("PNG encoding takes ARGB8888 surfaces");
-  }
+std::span<const std::uint8_t> PngEncoder::encode(const Pixels& picture) {
   bytes_.clear();
-  rows_.resize(static_cast<std::size_t>(surface.h));
-  for (int y = 0; y < surface.h; ++y)
-    rows_[static_cast<std::size_t>(y)] = static_cast<const std::uint8_t*>(surface.pixels) +
-                                         static_cast<std::ptrdiff_t>(y) * surface.pitch;
+  rows_.resize(static_cast<std::size_t>(picture.height));
+  const auto rowBytes = static_cast<std::ptrdiff_t>(picture.width) * 4;
+  for (int y = 0; y < picture.height; ++y)
+    rows_[static_cast<std::size_t>(y)] = picture.rgba.data() + y * rowBytes;
 
   std::string error;
   PngWrite write(error);
-  if (!writeRows(write.png(), write.info(), surface, const_cast<png_bytepp>(rows_.data()),
+  if (!writeRows(write.png(), write.info(), picture, const_cast<png_bytepp>(rows_.data()),
                  &bytes_)) {
     throw std::runtime_error("PNG encoding: " + error);
   }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <vector>
 
+#include "preview/pixel_rows.h"
+
 namespace preview {
 
-// Encodes the colours of ARGB8888 surfaces as RGB PNG images with libpng, set for screens of
+// Encodes the colours of screen pictures as RGB PNG images with libpng, set for screens of
 // flat colours: the fastest deflate level with run-length matching, and the "up" row filter,
 // which turns a row like the one above into zeros at the cost of one subtraction a byte (the
 // adaptive choice between filters costs more than it saves in file size). The output buffer is
@@ -17,8 +17,8 @@ namespace preview {
 class PngEncoder {
  public:
   // The PNG file's bytes; valid until the next call. Throws std::runtime_error when libpng
-  // fails and std::invalid_argument for a surface of another format.
-  std::span<const std::uint8_t> encode(const SDL_Surface& surface);
+  // fails.
+  std::span<const std::uint8_t> encode(const Pixels& picture);
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -5,19 +5,21 @@
 
 #include "engine/runtime.h"
 #include "preview/extras.h"
+#include "preview/pixel_rows.h"
 #include "preview/png_writer.h"
 
 namespace preview {
 
-class Painter;
-
-// Renders the app's screen offscreen, at one screen pixel per image pixel, into an ARGB8888
-// surface with SDL's software renderer; no display is needed. Pictures and fonts are loaded
-// once and kept for the next shots.
+// Renders the app's screen offscreen with the renderer, at one screen pixel per image pixel,
+// through a headless OpenGL ES context: no display server is needed. The font, the glyphs and the
+// pictures are loaded once and kept for the next shots. Drawing and reading back happen on the
+// calling thread; the thread's current context, if it has one (the preview window's), is current
+// again when a call returns.
 class Screenshotter {
  public:
-  // Throws std::runtime_error when the renderer cannot be made or the font is missing.
-  Screenshotter(std::filesystem::path contentDir, int screenWidth, int screenHeight);
+  // Throws std::runtime_error when there is no headless OpenGL ES context or the content's font
+  // cannot be read.
+  Screenshotter(const std::filesystem::path& contentDir, int screenWidth, int screenHeight);
   ~Screenshotter();
   Screenshotter(const Screenshotter&) = delete;
   Screenshotter& operator=(const Screenshotter&) = delete;
@@ -27,21 +29,20 @@ class Screenshotter {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Draws the screen; the surface stays the screenshotter's and holds the picture until the
-  // next call.
-  const SDL_Surface& render(const engine::Runtime& runtime, const Extras& extras);
+  // Draws the screen; the picture stays the screenshotter's until the next call.
+  const Pixels& render(const engine::Runtime& runtime, const Extras& extras);
   // Draws the screen and writes it as a PNG file. Throws std::runtime_error, naming the file,
   // when it cannot be written.
   void save(const engine::Runtime& runtime, const Extras& extras,
             const std::filesystem::path& pngFile);
 
  private:
-  struct Target;
+  struct Device;
 
-  std::filesystem::path contentDir_;
   int width_;
   int height_;
-  std::unique_ptr<Target> target_;
+  std::unique_ptr<Device> device_;
+  Pixels pixels_;
   PngEncoder png_;
 };
 

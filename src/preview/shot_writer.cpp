@@ -1,15 +1,11 @@
 #include "preview/shot_writer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace preview {
 
-void ShotWriter::write(const SDL_Surface& surface, const std::filesystem::path& file) {
-  if (surface.format->format != SDL_PIXELFORMAT_ARGB8888) {
-    throw std::invalid_argument("screenshots are taken of ARGB8888 surfaces");
-  }
+void ShotWriter::write(const Pixels& picture, const std::filesystem::path& file) {
   std::size_t slot = 0;
   {
     std::unique_lock lock(mutex_);
@@ -19,21 +15,16 @@ void ShotWriter::write(const SDL_Surface& surface, const std::filesystem::path& 
     slot = static_cast<std::size_t>(std::find(busy_.begin(), busy_.end(), false) - busy_.begin());
     busy_[slot] = true;
   }
-  // The slot is this call's until its save is done.
-  SurfacePtr& copy = pictures_[slot];
-  if (!copy || copy->w != surface.w || copy->h != surface.h) {
-    copy.reset(
-        SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!copy) {
-      std::lock_guard lock(mutex_);
-      busy_[slot] = false;
-      throw std::runtime_error(std::string("screenshot copy: ") + SDL_GetError());
-    }
-  }
-  const auto rowBytes = static_cast<std::size_t>(surface.w) * 4;
-  for (int y = 0; y < surface.h; ++y) {
-    std::memcpy(static_cast<std::uint8_t*>(copy->pixels) + y * copy->pitch,
-                static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch, rowBytes);
+  // The slot is this call's until its save is done; its storage is kept for the next picture.
+  Pixels& copy = pictures_[slot];
+  copy.width = picture.width;
+  copy.height = picture.height;
+  try {
+    copy.rgba = picture.rgba;
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    busy_[slot] = false;
+    throw;
   }
   queue_.submit([this, slot, file] { save(slot, file); });
 }
@@ -41,7 +32,7 @@ void ShotWriter::write(const SDL_Surface& surface, const std::filesystem::path& 
 void ShotWriter::save(std::size_t slot, const std::filesystem::path& file) {
   std::optional<std::string> error;
   try {
-    writeFile(encoder_.encode(*pictures_[slot]), file);
+    writeFile(encoder_.encode(pictures_[slot]), file);
   } catch (const std::exception& e) {
     error = e.what();
   }

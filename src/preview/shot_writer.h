@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <array>
 #include <condition_variable>
 #include <filesystem>
@@ -10,8 +8,8 @@
 #include <string>
 
 #include "host/save_queue.h"
+#include "preview/pixel_rows.h"
 #include "preview/png_writer.h"
-#include "preview/sdl_handles.h"
 
 namespace preview {
 
@@ -27,9 +25,9 @@ class ShotWriter {
   ShotWriter(const ShotWriter&) = delete;
   ShotWriter& operator=(const ShotWriter&) = delete;
 
-  // Queues a copy of the ARGB8888 surface for `file`. Throws std::runtime_error with an earlier
-  // write's failure.
-  void write(const SDL_Surface& surface, const std::filesystem::path& file);
+  // Queues a copy of the picture for `file`. Throws std::runtime_error with an earlier write's
+  // failure.
+  void write(const Pixels& picture, const std::filesystem::path& file);
   // Waits until every queued picture is written. Throws std::runtime_error with the first
   // failure.
   void finish();
@@ -44,7 +42,7 @@ class ShotWriter {
   std::mutex mutex_;
   std::condition_variable changed_;
   // A copy of the screen per slot, kept for the next picture of the same size.
-  std::array<SurfacePtr, kSlots> pictures_;
+  std::array<Pixels, kSlots> pictures_;
   std::array<bool, kSlots> busy_{};
   std::optional<std::string> failure_;
   PngEncoder encoder_;  // used by the queue's one thread only

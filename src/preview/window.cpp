@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "preview/painter.h"
+#include "preview/frame_drawing.h"
 #include "preview/sdl_handles.h"
 
 namespace preview {
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kFrameSide = 14;
 constexpr int kFrameTopBottom = 36;
-constexpr SDL_Color kFrameColor{18, 18, 20, 255};
+constexpr render::Rgba kFrameColor{18, 18, 20, 255};
 // A frame that comes later than this (the window was dragged, the machine stalled) advances the
 // app by this much only, so that its timers do not leap.
 constexpr double kLongestFrame = 0.25;
@@ -51,19 +51,29 @@ class PreviewWindow {
  public:
   PreviewWindow(PreviewTarget& target, const WindowOptions& options)
       : target_(target), options_(options), geometry_(windowGeometry(options)) {
+    drawing_ = std::make_unique<FrameDrawing>(options.contentDir);
+    // The phone's graphics: OpenGL ES 3.0 through EGL, on X11 as well.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, geometry_.width, geometry_.height, 0));
+                                   SDL_WINDOWPOS_CENTERED, geometry_.width, geometry_.height,
+                                   SDL_WINDOW_OPENGL));
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) {
+    context_.reset(SDL_GL_CreateContext(window_.get()));
+    if (!context_) {
       throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     }
-    painter_ = std::make_unique<Painter>(renderer_.get(), options.contentDir);
+    // The loop keeps the frame rate itself; a swap does not wait for the display.
+    SDL_GL_SetSwapInterval(0);
+    drawing_->renderer().contextReady();
   }
 
   ~PreviewWindow() {
-    painter_.reset();
-    renderer_.reset();
+    SDL_GL_MakeCurrent(window_.get(), context_.get());
+    drawing_->renderer().contextClosing();
+    context_.reset();
   }
 
   void run() {
@@ -109,6 +119,12 @@ class PreviewWindow {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        // What the window showed may be gone: the next frame is drawn in full.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          drawing_->renderer().invalidate();
+        }
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) target_.setFocus(true);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) target_.setFocus(false);
         break;
@@ -178,15 +194,19 @@ class PreviewWindow {
     if (pressed) target_.touch(x, y, pressed.get());
   }
 
+  // Draws the frame and shows it, unless the window shows it already.
   void draw() {
-    SDL_RenderSetClipRect(renderer_.get(), nullptr);
-    SDL_SetRenderDrawColor(renderer_.get(), kFrameColor.r, kFrameColor.g, kFrameColor.b,
-                           kFrameColor.a);
-    SDL_RenderClear(renderer_.get());
-    painter_->paint(target_.runtime(), *extras_,
-                    Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale,
-                             geometry_.originX, geometry_.originY});
-    SDL_RenderPresent(renderer_.get());
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_.get(), &width, &height);
+    const bool drawn = drawing_->drawIfChanged(
+        target_.runtime(), *extras_,
+        Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale, geometry_.originX,
+                 geometry_.originY, width, height},
+        kFrameColor, render::Target{width, height, false});
+    if (!drawn) return;
+    SDL_GL_SwapWindow(window_.get());
+    target_.shown(drawing_->framesDrawn());
   }
 
   // The title names the scene on screen, the state of the app and of a recording, and the keys.
@@ -212,9 +232,9 @@ class PreviewWindow {
   PreviewTarget& target_;
   const WindowOptions& options_;
   WindowGeometry geometry_;
+  std::unique_ptr<FrameDrawing> drawing_;
   WindowPtr window_;
-  RendererPtr renderer_;
-  std::unique_ptr<Painter> painter_;
+  GlContextPtr context_;
   const Extras* extras_ = nullptr;
   std::weak_ptr<engine::Object> pressedButton_;
   AdPress adPress_ = AdPress::None;
@@ -247,9 +267,8 @@ int runWindow(PreviewTarget& target, const WindowOptions& options) {
                  options.screenWidth, options.screenHeight);
     return 1;
   }
-  // The software renderer draws this small window easily and needs no GL (none under Xvfb);
-  // SDL_RENDER_DRIVER in the environment still chooses another.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  // The window's context comes from EGL, as on the phone, rather than from GLX.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
   // The click that focuses the window is a tap as well.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   try {

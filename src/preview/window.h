@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -44,6 +45,10 @@ class PreviewTarget {
   virtual void toggleRecording() {}
   virtual bool recording() const { return false; }
   virtual void saveShot() {}
+
+  // The window showed a new frame, the `framesDrawn`-th it drew; frames that would show nothing
+  // new are not drawn (see render::Renderer).
+  virtual void shown(std::uint64_t framesDrawn) { (void)framesDrawn; }
 };
 
 struct WindowOptions {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Usage: check_device_library.sh LIBRARY
-# Fails when the library loads anything but the C and C++ runtimes (or a sanitizer's runtime),
+# Fails when the library loads anything but the C and C++ runtimes (or a sanitizer's runtime) and
+# the graphics API (EGL and OpenGL ES, with the dispatch library that the desktop's EGL brings),
 # naming each library that it should not load or that cannot be found.
 set -uo pipefail
 library="$1"
@@ -9,7 +10,7 @@ if ! listing=$(ldd "$library" 2>&1); then
   echo "$listing"
   exit 1
 fi
-allowed='^(linux-vdso|linux-gate|ld-linux[-a-z0-9_]*|libc|libm|libstdc\+\+|libgcc_s|libasan|libubsan|libtsan)\.so'
+allowed='^(linux-vdso|linux-gate|ld-linux[-a-z0-9_]*|libc|libm|libstdc\+\+|libgcc_s|libasan|libubsan|libtsan|libEGL|libGLESv2|libGLESv3|libGLdispatch)\.so'
 status=0
 while read -r name rest; do
   [ -n "$name" ] || continue

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 
 #include "host/screen/layout.h"
@@ -21,12 +19,11 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
   return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-// A pixel of an ARGB8888 surface.
-inline Rgb pixelAt(const SDL_Surface& s, int x, int y) {
-  std::uint32_t p = 0;
-  std::memcpy(&p, static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch + x * 4, sizeof p);
-  return Rgb{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
-             static_cast<int>(p & 0xff)};
+// A pixel of a picture of RGBA rows from the top (the renderer's, or a decoded file's).
+template <class Picture>
+Rgb pixelAt(const Picture& p, int x, int y) {
+  const std::uint8_t* at = p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
+  return Rgb{at[0], at[1], at[2]};
 }
 
 // The smallest rectangle holding every pixel of `area` that is not `background`; zero size when
@@ -38,7 +35,8 @@ struct Ink {
   int height() const { return bottom - top; }
 };
 
-inline Ink inkIn(const SDL_Surface& s, const host::ScreenRect& area, Rgb background) {
+template <class Picture>
+Ink inkIn(const Picture& s, const host::ScreenRect& area, Rgb background) {
   Ink ink{static_cast<int>(area.x + area.width), static_cast<int>(area.y + area.height), 0, 0, 0};
   for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
     for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {

@@ -1,23 +1,30 @@
 #include "preview/png_writer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "pixels.h"
+#include "support/png_file.h"
 
 namespace {
 
 using previewtest::pixelAt;
 
-struct FreeSurface {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+// A picture of width x height in one colour, 0xRRGGBB; its alpha bytes are set to `alpha`.
+preview::Pixels picture(int width, int height, std::uint8_t alpha = 255) {
+  preview::Pixels p{width, height, {}};
+  p.rgba.assign(static_cast<std::size_t>(width) * height * 4, alpha);
+  return p;
+}
+
+void paint(preview::Pixels& p, int x, int y, std::uint32_t rgb) {
+  std::uint8_t* at = p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
+  at[0] = static_cast<std::uint8_t>(rgb >> 16);
+  at[1] = static_cast<std::uint8_t>(rgb >> 8);
+  at[2] = static_cast<std::uint8_t>(rgb);
+}
 
 struct PngCase {
   const char* name;
@@ -74,28 +81,22 @@ class PngRoundTrip : public testing::TestWithParam<PngCase> {};
 
 TEST_P(PngRoundTrip, DecodesToTheSameColours) {
   const PngCase& c = GetParam();
-  Surface source(
-      SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888));
+  // The alpha bytes are whatever the renderer left there: they are not written.
+  preview::Pixels source = picture(c.width, c.height, 7);
   for (int y = 0; y < c.height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(source->pixels) +
-                                                 y * source->pitch);
     for (int x = 0; x < c.width; ++x)
-      row[x] = 0xff000000u | c.color(x, y);
+      paint(source, x, y, c.color(x, y));
   }
   preview::PngEncoder encoder;
-  encoder.encode(*source);  // a second image through the same encoder reuses its buffer
-  const auto png = encoder.encode(*source);
-  SDL_RWops* in = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-  Surface decoded(IMG_LoadPNG_RW(in));
-  SDL_RWclose(in);
-  ASSERT_TRUE(decoded) << IMG_GetError();
-  Surface argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  ASSERT_EQ(argb->w, c.width);
-  ASSERT_EQ(argb->h, c.height);
+  encoder.encode(source);  // a second image through the same encoder reuses its buffer
+  const auto png = encoder.encode(source);
+  const testsupport::RgbaImage decoded = testsupport::decodePng(png.data(), png.size());
+  ASSERT_EQ(decoded.width, c.width);
+  ASSERT_EQ(decoded.height, c.height);
   int wrong = 0;
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x)
-      wrong += pixelAt(*argb, x, y) != pixelAt(*source, x, y);
+      wrong += pixelAt(decoded, x, y) != pixelAt(source, x, y);
   }
   EXPECT_EQ(wrong, 0);
 }
@@ -104,10 +105,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PngRoundTrip, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PngEncoder, FlatScreenIsSmall) {
-  Surface screen(SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_FillRect(screen.get(), nullptr, 0xff204080);
+  preview::Pixels screen = picture(1080, 2340);
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x)
+      paint(screen, x, y, 0x204080);
+  }
   preview::PngEncoder encoder;
-  EXPECT_LT(encoder.encode(*screen).size(), 64u * 1024);
+  EXPECT_LT(encoder.encode(screen).size(), 64u * 1024);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "preview/screenshotter.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,9 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "content_font.h"
 #include "host/screen/ad_layout.h"
 #include "host/screen/layout.h"
 #include "pixels.h"
+#include "preview/png_writer.h"
+#include "support/png_file.h"
 #include "support/scene_folder.h"
 #include "support/test_runtime.h"
 
@@ -26,10 +27,19 @@ using previewtest::Rgb;
 constexpr int kWidth = 240;
 constexpr int kHeight = 480;
 
-struct FreeSurface {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Shot = std::unique_ptr<SDL_Surface, FreeSurface>;
+using Shot = std::unique_ptr<preview::Pixels>;
+
+// A content folder with the app's font and a solid red picture.
+const testsupport::SceneFolder& withFontAndRed(const testsupport::SceneFolder& content) {
+  previewtest::copyAppFont(content.path());
+  std::filesystem::create_directories(content.path() / "pictures");
+  preview::Pixels red{4, 4, {}};
+  for (int i = 0; i < 16; ++i)
+    red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+  preview::PngEncoder png;
+  preview::writeFile(png.encode(red), content.path() / "pictures" / "red.png");
+  return content;
+}
 
 // A page of the guide as a maker lays it out: a camera, a light panel on the lower half and a
 // title on the panel.
@@ -46,20 +56,12 @@ std::string page(const std::string& background, const std::string& title) {
 
 class Screenshots : public testing::Test {
  protected:
-  Screenshots() {
-    std::filesystem::create_directories(content.path() / "pictures");
-    // A solid red picture.
-    Shot red(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
-    IMG_SavePNG(red.get(), (content.path() / "pictures" / "red.png").c_str());
-  }
-
   engine::Runtime& start(const std::string& objects) {
     app.scenes.scene("S", objects);
     return app.start("S");
   }
   Shot shoot(const preview::Extras& extras = {}) {
-    return Shot(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&shots.render(*app, extras))));
+    return std::make_unique<preview::Pixels>(shots.render(*app, extras));
   }
   ScreenRect rectOf(const char* path) {
     return host::screenRectOf(*app->find(path), kWidth, kHeight);
@@ -67,7 +69,7 @@ class Screenshots : public testing::Test {
 
   testsupport::SceneFolder content;
   testsupport::TestRuntime app;
-  preview::Screenshotter shots{content.path(), kWidth, kHeight};
+  preview::Screenshotter shots{withFontAndRed(content).path(), kWidth, kHeight};
 };
 
 TEST_F(Screenshots, TwoPagesDifferExactlyWhereTheirBackgroundAndTitleDiffer) {
@@ -77,7 +79,7 @@ TEST_F(Screenshots, TwoPagesDifferExactlyWhereTheirBackgroundAndTitleDiffer) {
   other.scenes.scene("B", page("#802040FF", "Tip two"));
   other.start("B");
   const Shot a = shoot();
-  const Shot b(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&shots.render(*other, {}))));
+  const Shot b = std::make_unique<preview::Pixels>(shots.render(*other, {}));
   const ScreenRect title = rectOf("Canvas/Title");
 
   EXPECT_EQ(pixelAt(*a, 120, 60), (Rgb{0x20, 0x40, 0x80}));
@@ -254,17 +256,15 @@ TEST_F(Screenshots, SavesAPngAndFollowsAResize) {
   start(page("#204080FF", "Tip one"));
   const std::filesystem::path file = content.path() / "shot.png";
   shots.save(*app, {}, file);
-  Shot loaded(IMG_Load(file.c_str()));
-  ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->w, kWidth);
-  EXPECT_EQ(loaded->h, kHeight);
-  Shot argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  EXPECT_EQ(pixelAt(*argb, 120, 60), (Rgb{0x20, 0x40, 0x80}));
+  const testsupport::RgbaImage loaded = testsupport::readPng(file);
+  EXPECT_EQ(loaded.width, kWidth);
+  EXPECT_EQ(loaded.height, kHeight);
+  EXPECT_EQ(pixelAt(loaded, 120, 60), (Rgb{0x20, 0x40, 0x80}));
 
   shots.resize(100, 50);
-  const SDL_Surface& small = shots.render(*app, {});
-  EXPECT_EQ(small.w, 100);
-  EXPECT_EQ(small.h, 50);
+  const preview::Pixels& small = shots.render(*app, {});
+  EXPECT_EQ(small.width, 100);
+  EXPECT_EQ(small.height, 50);
   EXPECT_EQ(pixelAt(small, 50, 10), (Rgb{0x20, 0x40, 0x80}));
 }
 

@@ -1,46 +1,51 @@
 #include "preview/shot_writer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "pixels.h"
-#include "preview/sdl_handles.h"
+#include "support/png_file.h"
 #include "support/scene_folder.h"
 
 namespace {
 
-using preview::SurfacePtr;
 using previewtest::pixelAt;
 using previewtest::Rgb;
 
-SurfacePtr filled(int width, int height, std::uint32_t argb) {
-  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_FillRect(s.get(), nullptr, argb);
-  return s;
+void fill(preview::Pixels& p, Rgb c) {
+  for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+    p.rgba[i] = static_cast<std::uint8_t>(c.r);
+    p.rgba[i + 1] = static_cast<std::uint8_t>(c.g);
+    p.rgba[i + 2] = static_cast<std::uint8_t>(c.b);
+    p.rgba[i + 3] = 255;
+  }
+}
+
+preview::Pixels filled(int width, int height, Rgb c) {
+  preview::Pixels p{width, height,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  fill(p, c);
+  return p;
 }
 
 Rgb firstPixelOf(const std::filesystem::path& file) {
-  SurfacePtr loaded(IMG_Load(file.c_str()));
-  if (!loaded) throw std::runtime_error(IMG_GetError());
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  return pixelAt(*argb, 0, 0);
+  return pixelAt(testsupport::readPng(file), 0, 0);
 }
 
 TEST(ShotWriter, WritesEveryQueuedPictureAsItWasWhenQueued) {
   testsupport::SceneFolder folder;
   preview::ShotWriter writer;
-  SurfacePtr screen = filled(64, 32, 0xff102030);
+  preview::Pixels screen = filled(64, 32, Rgb{16, 32, 48});
   // More pictures than slots, of two sizes, each changed right after it is queued.
   for (int i = 0; i < 5; ++i) {
-    if (i == 3) screen = filled(20, 40, 0xff102030);
-    SDL_FillRect(screen.get(), nullptr, 0xff000000u | static_cast<std::uint32_t>(i * 40));
-    writer.write(*screen, folder.path() / ("shot" + std::to_string(i) + ".png"));
-    SDL_FillRect(screen.get(), nullptr, 0xffffffff);
+    if (i == 3) screen = filled(20, 40, Rgb{16, 32, 48});
+    fill(screen, Rgb{0, 0, i * 40});
+    writer.write(screen, folder.path() / ("shot" + std::to_string(i) + ".png"));
+    fill(screen, Rgb{255, 255, 255});
   }
   writer.finish();
   for (int i = 0; i < 5; ++i) {
@@ -53,10 +58,10 @@ TEST(ShotWriter, WritesEveryQueuedPictureAsItWasWhenQueued) {
 TEST(ShotWriter, AFailedFileIsReportedOnceByTheNextCall) {
   testsupport::SceneFolder folder;
   preview::ShotWriter writer;
-  const SurfacePtr screen = filled(8, 8, 0xff204080);
-  writer.write(*screen, folder.path() / "no-such-folder" / "a.png");
+  const preview::Pixels screen = filled(8, 8, Rgb{32, 64, 128});
+  writer.write(screen, folder.path() / "no-such-folder" / "a.png");
   EXPECT_THROW(writer.finish(), std::runtime_error);
-  writer.write(*screen, folder.path() / "b.png");  // the failure was told; writing goes on
+  writer.write(screen, folder.path() / "b.png");  // the failure was told; writing goes on
   writer.finish();
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "b.png"));
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "content_font.h"
 #include "host/screen/layout.h"
 #include "host/screen/simulated_screen.h"
 #include "recorder.h"
@@ -157,6 +158,7 @@ TEST(PreviewWindow, ClicksTapButtonsEscapeIsBackUnlessAnAdIsShownAndFocusReaches
   app.start("Page1");
 
   testsupport::SceneFolder content;
+  previewtest::copyAppFont(content.path());
   const preview::WindowOptions options{content.path(), 1080, 2340, 0.35f, "preview test"};
   User user(*app, options);
   alarm(60);  // a hung window ends the test binary rather than the test run

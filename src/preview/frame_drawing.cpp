@@ -1,0 +1,24 @@
+#include "preview/frame_drawing.h"
+
+#include <stdexcept>
+
+namespace preview {
+
+FrameDrawing::FrameDrawing(const std::filesystem::path& contentDir) {
+  auto loaded = render::Resources::fromContent(contentDir);
+  if (!loaded) throw std::runtime_error(loaded.error().message);
+  resources_ = std::move(loaded).value();
+  renderer_ = std::make_unique<render::Renderer>(*resources_);
+  drawing_ = std::make_unique<ScreenDrawing>(*resources_);
+}
+
+FrameDrawing::~FrameDrawing() = default;
+
+bool FrameDrawing::drawIfChanged(const engine::Runtime& runtime, const Extras& extras,
+                                 const Viewport& viewport, render::Rgba surround,
+                                 const render::Target& target) {
+  drawing_->build(runtime, extras, viewport, surround, list_);
+  return renderer_->drawIfChanged(list_, target);
+}
+
+}  // namespace preview

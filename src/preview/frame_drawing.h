@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/runtime.h"
+#include "preview/extras.h"
+#include "preview/screen_drawing.h"
+#include "render/draw_list.h"
+#include "render/renderer.h"
+#include "render/resources.h"
+
+namespace preview {
+
+// The screen as a loop draws it frame after frame: each frame is laid out, and drawn by the
+// renderer only when it differs from the one on the target, so an idle screen draws nothing
+// after its first frame. The caller presents (swaps) the frames that were drawn.
+class FrameDrawing {
+ public:
+  // Reads the content's font and pictures; throws std::runtime_error when the font is missing.
+  explicit FrameDrawing(const std::filesystem::path& contentDir);
+  ~FrameDrawing();
+  FrameDrawing(const FrameDrawing&) = delete;
+  FrameDrawing& operator=(const FrameDrawing&) = delete;
+
+  // The renderer, whose device side follows the context the caller makes current.
+  render::Renderer& renderer() { return *renderer_; }
+
+  // Lays the frame out and draws it unless the target shows it already; true when it drew.
+  bool drawIfChanged(const engine::Runtime& runtime, const Extras& extras, const Viewport& viewport,
+                     render::Rgba surround, const render::Target& target);
+  std::uint64_t framesDrawn() const { return renderer_->framesDrawn(); }
+
+ private:
+  std::unique_ptr<render::Resources> resources_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<ScreenDrawing> drawing_;
+  render::DrawList list_;
+};
+
+}  // namespace preview
