@@ -18,6 +18,7 @@ set(companion_layers
   engagement    # rate-us and share
   guide         # the guide pager, the final screen, the mod installer
   jni           # the Java bridge, as the phone links it
+  phone         # the phone's entry: the activity's native methods and the app's process on them
   host          # the desktop's devices and the simulated phone
   desktop_java  # the desktop's JVM and the Java stand-ins' side of a device
   preview       # the preview window and the screenshots
@@ -25,7 +26,8 @@ set(companion_layers
   monkey        # random events played on a world
   cli           # the commands
 )
-set(companion_logic_layers config ads app engagement guide)
+# The phone's entry composes the app: a layer free of the logic may not use it either.
+set(companion_logic_layers config ads app engagement guide phone)
 set(companion_layers_free_of_logic jni host desktop_java preview)
 
 # companion_layer_uses_LAYER: the layers LAYER may use, derived from the order above.
