@@ -24,6 +24,7 @@ set(companion_layers
   preview       # the preview window and the screenshots
   world         # the simulated phone's world: the app in it, scripts, runner, trace, content check
   monkey        # random events played on a world
+  player        # the Java player: the simulated world as the phone entry's host, from a JVM
   cli           # the commands
 )
 # The phone's entry composes the app: a layer free of the logic may not use it either.
