@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev zlib1g-dev fonts-dejavu-core
   xvfb xauth ccache valgrind
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless android-liblog-dev
   clang libclang-rt-14-dev
 )
 
