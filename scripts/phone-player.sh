@@ -46,11 +46,17 @@ fi
 
 # A library built with AddressSanitizer loads only into a process whose first library is the
 # sanitizer's runtime: the JVM's launcher gets it preloaded, with the JVM's own allocations, which
-# look leaked at exit, suppressed (tests/lsan.supp).
+# look leaked at exit, suppressed (tests/lsan.supp). LeakSanitizer's check at exit crashes reading
+# the thread-local storage of the JVM's threads, so it looks at stacks, registers and globals but
+# not at thread-local storage (which makes it stricter, if anything: what only a thread-local
+# variable refers to is reported).
 asan="$(ldd "$player/libcompanion.so" | awk '/libasan/ { print $3 }')"
 if [ -n "$asan" ]; then
   export LD_PRELOAD="$asan${LD_PRELOAD:+ $LD_PRELOAD}"
-  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}"
+  lsan="${LSAN_OPTIONS:-}"
+  [[ $lsan == *suppressions=* ]] || lsan="${lsan:+$lsan:}suppressions=$root/tests/lsan.supp"
+  export LSAN_OPTIONS="$lsan:use_tls=0:print_suppressions=0"
 fi
 
-exec "${JAVA_HOME:+$JAVA_HOME/bin/}java" "@$player/java.args" "${args[@]}"
+# JNI's own checks are on, as Android's CheckJNI is in a debuggable app.
+exec "${JAVA_HOME:+$JAVA_HOME/bin/}java" -Xcheck:jni "@$player/java.args" "${args[@]}"
