@@ -19,6 +19,8 @@ jni::Expected<JavaPlayer> JavaPlayer::find(JNIEnv* env, jclass playerClass) {
       {"back", "()V", p.back_},
       {"focus", "(Z)V", p.focus_},
       {"destroy", "()V", p.destroy_},
+      {"timedFrames", "(I)J", p.timedFrames_},
+      {"timedNothing", "(I)J", p.timedNothing_},
   };
   for (const auto& m : methods) {
     m.id = env->GetStaticMethodID(playerClass, m.name, m.signature);
@@ -83,6 +85,18 @@ void JavaPlayer::focus(bool gained) {
 void JavaPlayer::destroy() {
   env_->CallStaticVoidMethod(class_, destroy_);
   check("destroy");
+}
+
+long long JavaPlayer::timedFrames(int count) {
+  const jlong nanos = env_->CallStaticLongMethod(class_, timedFrames_, count);
+  check("timedFrames");
+  return nanos;
+}
+
+long long JavaPlayer::timedNothing(int count) {
+  const jlong nanos = env_->CallStaticLongMethod(class_, timedNothing_, count);
+  check("timedNothing");
+  return nanos;
 }
 
 }  // namespace player

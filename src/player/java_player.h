@@ -33,6 +33,10 @@ class JavaPlayer {
   void back();
   void focus(bool gained);
   void destroy();
+  // Runs `count` frames from Java, timed there; answers the nanoseconds they took.
+  long long timedFrames(int count);
+  // Makes `count` calls into native code that do nothing; answers the nanoseconds they took.
+  long long timedNothing(int count);
 
  private:
   JavaPlayer(JNIEnv* env, jclass playerClass) : env_(env), class_(playerClass) {}
@@ -41,7 +45,7 @@ class JavaPlayer {
   JNIEnv* env_;
   jclass class_;
   jmethodID create_ = nullptr, frames_ = nullptr, touch_ = nullptr, back_ = nullptr,
-            focus_ = nullptr, destroy_ = nullptr;
+            focus_ = nullptr, destroy_ = nullptr, timedFrames_ = nullptr, timedNothing_ = nullptr;
 };
 
 }  // namespace player

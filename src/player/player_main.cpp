@@ -3,6 +3,8 @@
 // every action on the app made through the player's Java side, as the activity's calls.
 #include <jni.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -25,7 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: PhonePlayer --content DIR --android-jar JAR --plugin-jar JAR [--seed N] [--data DIR] "
-    "SCRIPT";
+    "[--bench-frames N --bench-rounds R] SCRIPT";
 
 struct PlayerOptions {
   std::string content;
@@ -33,6 +35,9 @@ struct PlayerOptions {
   std::optional<std::uint64_t> seed;
   jni::StandInJars jars;
   std::string script;
+  // The frame's bench: batches of this many frames, this many times each way; none when 0.
+  int benchFrames = 0;
+  int benchRounds = 0;
 };
 
 std::vector<std::string> texts(JNIEnv* env, jobjectArray args) {
@@ -63,6 +68,8 @@ std::optional<PlayerOptions> parse(const std::vector<std::string>& args) {
       const std::string& text = args[++i];
       o.seed = std::strtoull(text.c_str(), &end, 10);
       if (text.empty() || *end) return std::nullopt;
+    } else if ((arg == "--bench-frames" || arg == "--bench-rounds") && hasValue) {
+      (arg == "--bench-frames" ? o.benchFrames : o.benchRounds) = std::atoi(args[++i].c_str());
     } else if (arg == "--android-jar" && hasValue) {
       o.jars.android = args[++i];
     } else if (arg == "--plugin-jar" && hasValue) {
@@ -73,10 +80,53 @@ std::optional<PlayerOptions> parse(const std::vector<std::string>& args) {
       return std::nullopt;
     }
   }
-  if (o.content.empty() || o.jars.android.empty() || o.jars.plugin.empty() || o.script.empty()) {
+  if (o.content.empty() || o.jars.android.empty() || o.jars.plugin.empty() || o.script.empty() ||
+      (o.benchFrames > 0) != (o.benchRounds > 0)) {
     return std::nullopt;
   }
   return o;
+}
+
+// Times the running app's frame both ways, in alternating batches: driven from Java (a vsync
+// loop calling NativeApp.frame), and driven from here as the entry drives it, without the JNI
+// calls; and, for the floor under the first, as many calls from Java that do nothing. Writes the
+// medians in nanoseconds per frame (or call): "java NS", "native NS", "nothing NS".
+void benchFrames(cli::World& world, player::JavaPlayer& java, const PlayerOptions& options) {
+  engine::Runtime* runtime = world.runtime();
+  if (!runtime) {
+    std::cerr << "companion: the bench's script leaves no app running\n";
+    return;
+  }
+  const double step = 1.0 / std::max(1, runtime->frameRate());
+  const auto nativeFrames = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < options.benchFrames; ++i) {
+      world.beforeHostedFrame();
+      runtime->frame(step);
+      world.afterHostedFrame();
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  // Warm, and the Java loops compiled, before anything counts.
+  for (int i = 0; i < 5; ++i) {
+    java.timedFrames(options.benchFrames);
+    java.timedNothing(options.benchFrames);
+    nativeFrames();
+  }
+  std::vector<double> fromJava, fromNative, nothing;
+  const auto per = [&](double nanos) { return nanos / options.benchFrames; };
+  for (int round = 0; round < options.benchRounds; ++round) {
+    fromJava.push_back(per(static_cast<double>(java.timedFrames(options.benchFrames))));
+    fromNative.push_back(per(nativeFrames()));
+    nothing.push_back(per(static_cast<double>(java.timedNothing(options.benchFrames))));
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::cout << "java " << median(fromJava) << "\nnative " << median(fromNative) << "\nnothing "
+            << median(nothing) << "\n";
 }
 
 std::string absolute(const std::string& folder) {
@@ -124,8 +174,21 @@ int play(JNIEnv* env, jclass playerClass, const PlayerOptions& options) {
   player::PlayerInputs inputs(world, *java, host);
   int code = 0;
   {
-    cli::Runner runner(world, std::cout, std::cerr, {}, &inputs);
-    code = runner.run(*script);
+    // A bench's run keeps no trace.
+    std::ostream none(nullptr);
+    cli::Runner runner(world, options.benchFrames ? none : std::cout, std::cerr, {}, &inputs);
+    const bool bench = options.benchFrames > 0;
+    if (bench) {
+      // The script's commands one by one, and the app left running for the bench.
+      runner.begin();
+      for (const auto& c : script->commands) {
+        if (!runner.step(c)) code = 2;
+        if (code) break;
+      }
+      if (!code) benchFrames(world, *java, options);
+    } else {
+      code = runner.run(*script);
+    }
   }
   // A run that failed half-way leaves the app running: it ends before its host does.
   inputs.stop();
@@ -147,6 +210,8 @@ jint JNICALL run(JNIEnv* env, jclass playerClass, jobjectArray args) {
   }
 }
 
+void JNICALL nothing(JNIEnv*, jclass) {}
+
 }  // namespace
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
@@ -155,11 +220,14 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   auto* env = static_cast<JNIEnv*>(found);
   jclass player = env->FindClass("com/companion/player/PhonePlayer");
   if (!player) return JNI_ERR;
-  JNINativeMethod method{};
-  method.name = const_cast<char*>("run");
-  method.signature = const_cast<char*>("([Ljava/lang/String;)I");
-  method.fnPtr = reinterpret_cast<void*>(&run);
-  if (env->RegisterNatives(player, &method, 1) != JNI_OK) return JNI_ERR;
+  JNINativeMethod methods[2]{};
+  methods[0].name = const_cast<char*>("run");
+  methods[0].signature = const_cast<char*>("([Ljava/lang/String;)I");
+  methods[0].fnPtr = reinterpret_cast<void*>(&run);
+  methods[1].name = const_cast<char*>("nothing");
+  methods[1].signature = const_cast<char*>("()V");
+  methods[1].fnPtr = reinterpret_cast<void*>(&nothing);
+  if (env->RegisterNatives(player, methods, 2) != JNI_OK) return JNI_ERR;
   env->DeleteLocalRef(player);
   return jni::kJniVersion;
 }

@@ -9,7 +9,9 @@ package com.companion.player;
  * action on the app.
  *
  * <p>Usage: PhonePlayer --content DIR --android-jar JAR --plugin-jar JAR [--seed N] [--data DIR]
- * SCRIPT; the exit code is the script run's.
+ * [--bench-frames N --bench-rounds R] SCRIPT; the exit code is the script run's. With the bench
+ * options the trace is left out, and once the script has run the app's frame is timed, driven
+ * from here beside the same frame driven from the native side.
  */
 public final class PhonePlayer {
   private static final long NANOS_PER_SECOND = 1_000_000_000L;
@@ -29,6 +31,9 @@ public final class PhonePlayer {
 
   /** Runs the script of `args` and answers the run's exit code. */
   private static native int run(String[] args);
+
+  /** Does nothing: the cost of a call into native code alone, for the bench. */
+  private static native void nothing();
 
   // --- The actions on the app, called by the native side as the script comes to them. ---
 
@@ -83,5 +88,25 @@ public final class PhonePlayer {
 
   static void destroy() {
     NativeApp.destroy();
+  }
+
+  /** Runs `count` frames as {@link #frames} does, and answers the nanoseconds they took. */
+  static long timedFrames(int count) {
+    final long start = System.nanoTime();
+    for (int i = 0; i < count; ++i) {
+      ++vsyncs;
+      NativeApp.frame(vsyncs * NANOS_PER_SECOND / FRAMES_PER_SECOND);
+    }
+    return System.nanoTime() - start;
+  }
+
+  /** Makes `count` calls that do nothing, as {@link #timedFrames} makes its frame calls. */
+  static long timedNothing(int count) {
+    final long start = System.nanoTime();
+    for (int i = 0; i < count; ++i) {
+      ++vsyncs;
+      nothing();
+    }
+    return System.nanoTime() - start;
   }
 }
