@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
-#include <thread>
 #include <utility>
 
 #include "jni/utf16.h"
@@ -17,14 +16,16 @@ constexpr const char* kIllegalArgument = "java/lang/IllegalArgumentException";
 constexpr const char* kRuntime = "java/lang/RuntimeException";
 
 // The process's one entry. `alive` and `owner` are atomic so that a call on a wrong thread is
-// refused without a data race; the app itself is touched on its owner's thread only.
+// refused without a data race; the app itself is touched on its owner's thread only. The owner is
+// known by its JNIEnv, which is the thread's own for as long as it is attached (and the app's
+// thread stays attached while the app lives): comparing it costs no call.
 struct Entry {
   JavaVM* vm = nullptr;
   GlobalRef appClass;
   GlobalRef classLoader;
   AppMaker maker;
   std::atomic<bool> alive{false};
-  std::atomic<std::thread::id> owner{};
+  std::atomic<JNIEnv*> owner{nullptr};
   std::unique_ptr<NativeApp> app;
 };
 
@@ -52,7 +53,7 @@ R onApp(JNIEnv* env, const char* method, R refused, Body body) {
               named(method) + ": there is no app; NativeApp.create comes first");
     return refused;
   }
-  if (entry->owner.load() != std::this_thread::get_id()) {
+  if (entry->owner.load() != env) {
     throwJava(env, kIllegalState,
               named(method) +
                   " on another thread than the one that created the app, which takes every call");
@@ -76,7 +77,7 @@ void JNICALL create(JNIEnv* env, jclass, jstring dataFolder, jint width, jint he
     throwJava(env, kIllegalState, "NativeApp.create: the app is created already (one per process)");
     return;
   }
-  entry->owner.store(std::this_thread::get_id());
+  entry->owner.store(env);
   AppStart start;
   start.dataFolder = text(env, dataFolder);
   start.width = width;
@@ -101,7 +102,7 @@ void JNICALL create(JNIEnv* env, jclass, jstring dataFolder, jint width, jint he
   } catch (...) {
     error = "an unknown error";
   }
-  entry->owner.store(std::thread::id());
+  entry->owner.store(nullptr);
   entry->alive.store(false);
   throwJava(env, kRuntime, error);
 }
@@ -156,7 +157,7 @@ void JNICALL resume(JNIEnv* env, jclass) {
 void JNICALL destroy(JNIEnv* env, jclass) {
   onApp(env, "destroy", 0, [](NativeApp&) {
     entry->app.reset();
-    entry->owner.store(std::thread::id());
+    entry->owner.store(nullptr);
     entry->alive.store(false);
     return 0;
   });

@@ -1,7 +1,6 @@
 #include "phone/phone_app.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "phone/system_log.h"
 
@@ -57,15 +56,22 @@ void PhoneApp::end() {
 }
 
 double PhoneApp::frameSeconds(std::int64_t vsyncNanos) {
-  const double period = 1.0 / std::max(1, runtime_->frameRate());
-  const std::optional<std::int64_t> last = std::exchange(lastVsync_, vsyncNanos);
-  if (!last) return period;
-  const double elapsed = static_cast<double>(vsyncNanos - *last) * 1e-9;
-  const double periods = std::round(elapsed / period);
-  if (periods >= 1.0 && std::abs(elapsed - periods * period) <= period / 4) {
-    return periods * period;
+  const int rate = std::max(1, runtime_->frameRate());
+  if (rate != rate_) {
+    rate_ = rate;
+    period_ = 1.0 / rate;
+    periodNanos_ = 1'000'000'000 / rate;
   }
-  return std::clamp(elapsed, 0.0, kLongestFrame);
+  const std::optional<std::int64_t> last = std::exchange(lastVsync_, vsyncNanos);
+  if (!last) return period_;
+  // In whole nanoseconds, the nearest number of periods and how far off it the vsync is.
+  const std::int64_t elapsed = vsyncNanos - *last;
+  const std::int64_t periods = (elapsed + periodNanos_ / 2) / periodNanos_;
+  const std::int64_t off = elapsed - periods * periodNanos_;
+  if (periods >= 1 && off <= periodNanos_ / 4 && -off <= periodNanos_ / 4) {
+    return static_cast<double>(periods) * period_;
+  }
+  return std::clamp(static_cast<double>(elapsed) * 1e-9, 0.0, kLongestFrame);
 }
 
 bool PhoneApp::frame(std::int64_t vsyncNanos) {

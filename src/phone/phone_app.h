@@ -56,6 +56,10 @@ class PhoneApp final : public jni::NativeApp {
   bool paused_ = false;
   bool fingerDown_ = false;
   std::optional<std::int64_t> lastVsync_;
+  // The app's frame rate as last read, and its period in seconds and in whole nanoseconds.
+  int rate_ = 0;
+  double period_ = 0.0;
+  std::int64_t periodNanos_ = 0;
 };
 
 }  // namespace phone
