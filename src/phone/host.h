@@ -11,7 +11,7 @@
 namespace phone {
 
 // What the entry makes itself for each app process and hands to its host.
-struct ProcessParts {
+struct ProcessBasics {
   // The Java bridge over the app's class loader, made on the app's thread (its frame thread).
   jni::JniBridge& java;
   // The screen as the activity measured it.
@@ -21,7 +21,7 @@ struct ProcessParts {
 };
 
 // The surroundings an app process runs in on a device: its scenes, and the platform services
-// besides the entry's own parts; the events of the activity go through it, so that a device
+// besides what the entry makes itself; the events of the activity go through it, so that a device
 // whose screen shows more than the app (the simulated phone's ads) decides where they land.
 //
 // The entry calls it on the app's thread, in this order for each process: nextProcess, attach,
@@ -38,7 +38,7 @@ class Host {
   virtual engine::RuntimeConfig nextProcess() = 0;
   // Provides every platform service to `runtime`, whose first scene has not loaded yet; the
   // services must outlive it. The reason when the process cannot run here.
-  virtual engine::Expected<void> attach(engine::Runtime& runtime, ProcessParts parts) = 0;
+  virtual engine::Expected<void> attach(engine::Runtime& runtime, ProcessBasics basics) = 0;
   virtual void started(engine::Runtime&) {}
   virtual void beforeFrame() {}
   virtual void afterFrame() {}

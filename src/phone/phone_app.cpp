@@ -34,7 +34,7 @@ PhoneApp::~PhoneApp() {
 engine::Expected<void> PhoneApp::start() {
   runtime_ = std::make_unique<engine::Runtime>(host_.scenes(), host_.nextProcess());
   systemLog_ = runtime_->log().addListener(writeSystemLog);
-  TRY(host_.attach(*runtime_, ProcessParts{*java_, screen_, dataFolder_}));
+  TRY(host_.attach(*runtime_, ProcessBasics{*java_, screen_, dataFolder_}));
   attached_ = true;
   const std::size_t logged = runtime_->log().lines().size();
   if (!runtime_->boot()) {

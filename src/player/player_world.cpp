@@ -39,15 +39,15 @@ std::optional<host::Touch> PlayerHost::takeTouch() {
   return std::exchange(touched_, std::nullopt);
 }
 
-engine::Expected<void> PlayerHost::attach(engine::Runtime& runtime, phone::ProcessParts parts) {
-  if (parts.dataFolder != world_.device().dataFolder()) {
-    return engine::Unexpected{engine::Error{"the app's data folder " + parts.dataFolder +
+engine::Expected<void> PlayerHost::attach(engine::Runtime& runtime, phone::ProcessBasics basics) {
+  if (basics.dataFolder != world_.device().dataFolder()) {
+    return engine::Unexpected{engine::Error{"the app's data folder " + basics.dataFolder +
                                             " is not the device's, " +
                                             world_.device().dataFolder()}};
   }
-  world_.setScreen(parts.screen.width(), parts.screen.height(), parts.screen.safeArea());
-  auto side = TRY(jni::StandInAndroid::over(parts.java, jars_, world_.device().android().settings(),
-                                            world_.journal()));
+  world_.setScreen(basics.screen.width(), basics.screen.height(), basics.screen.safeArea());
+  auto side = TRY(jni::StandInAndroid::over(
+      basics.java, jars_, world_.device().android().settings(), world_.journal()));
   world_.setJavaSide(std::move(side));
   return world_.host(runtime);
 }

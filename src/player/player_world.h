@@ -28,7 +28,7 @@ class PlayerHost final : public phone::Host {
 
   engine::SceneLibrary& scenes() override { return world_.scenes(); }
   engine::RuntimeConfig nextProcess() override { return world_.nextProcess(); }
-  engine::Expected<void> attach(engine::Runtime& runtime, phone::ProcessParts parts) override;
+  engine::Expected<void> attach(engine::Runtime& runtime, phone::ProcessBasics basics) override;
   void started(engine::Runtime&) override { world_.hosted(); }
   void beforeFrame() override { world_.beforeHostedFrame(); }
   void afterFrame() override { world_.afterHostedFrame(); }

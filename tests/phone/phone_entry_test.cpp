@@ -161,16 +161,16 @@ class RecordingHost : public phone::Host {
 
   engine::SceneLibrary& scenes() override { return library_; }
   engine::RuntimeConfig nextProcess() override { return {}; }
-  engine::Expected<void> attach(engine::Runtime& runtime, phone::ProcessParts parts) override {
+  engine::Expected<void> attach(engine::Runtime& runtime, phone::ProcessBasics basics) override {
     runtime_ = &runtime;
-    const platform::ScreenRect safe = parts.screen.safeArea();
-    events.push_back("attach " + std::to_string(parts.screen.width()) + "x" +
-                     std::to_string(parts.screen.height()) + " safe " + std::to_string(safe.x) +
+    const platform::ScreenRect safe = basics.screen.safeArea();
+    events.push_back("attach " + std::to_string(basics.screen.width()) + "x" +
+                     std::to_string(basics.screen.height()) + " safe " + std::to_string(safe.x) +
                      "," + std::to_string(safe.y) + "," + std::to_string(safe.width) + "," +
                      std::to_string(safe.height) + " density " +
-                     std::to_string(parts.screen.density()) + " data " + parts.dataFolder);
+                     std::to_string(basics.screen.density()) + " data " + basics.dataFolder);
     // The probe classes are in the app's class loader only.
-    appClassFound = parts.java.findClass("com.companion.probe.Values").ok();
+    appClassFound = basics.java.findClass("com.companion.probe.Values").ok();
     return {};
   }
   void started(engine::Runtime&) override { events.push_back("started"); }
