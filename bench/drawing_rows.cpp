@@ -7,13 +7,13 @@
 #include <string>
 
 #include "cli/preview_session.h"
-#include "cli/world.h"
 #include "guide_world.h"
 #include "host/desktop_device.h"
 #include "preview/frame_drawing.h"
 #include "preview/window.h"
 #include "render/headless_context.h"
 #include "samples.h"
+#include "world/world.h"
 
 namespace bench {
 

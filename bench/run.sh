@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR=/ CCACHE_NOHASHDIR=1
 bash scripts/install-deps.sh
 log=$(mktemp)
-if ! { cmake --preset default && cmake --build --preset default --target companion speed_table; } >"$log" 2>&1; then
+if ! { cmake --preset default && cmake --build --preset default --target companion companion_player speed_table; } >"$log" 2>&1; then
   cat "$log" >&2
   rm -f "$log"
   exit 1
@@ -25,4 +25,4 @@ rm -f "$log"
 scratch=$(mktemp -d "${TMPDIR:-/var/tmp}/companion-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 build/default/bench/speed_table --content content --companion build/default/src/cli/companion \
-  --scratch "$scratch" "$@"
+  --player build/default/player --scratch "$scratch" "$@"

@@ -1,8 +1,8 @@
 // Measures the app's speed against baselines taken in the same run on the same machine, and
 // prints one table. A ratio to a baseline holds on a busy machine where a time alone does not.
 //
-//   speed_table --content DIR --companion FILE --scratch DIR [--quick] [--no-instructions]
-//               [--only WORD]
+//   speed_table --content DIR --companion FILE --scratch DIR [--player DIR] [--quick]
+//               [--no-instructions] [--only WORD]
 //
 // --only measures just the groups whose name holds WORD ("frame", "install", ...), for a quick
 // look at one measure while working on it.
@@ -25,13 +25,14 @@
 #include "install_rows.h"
 #include "monkey_rows.h"
 #include "options.h"
+#include "phone_rows.h"
 #include "table.h"
 
 namespace {
 
 int usage() {
-  std::cerr << "usage: speed_table --content DIR --companion FILE --scratch DIR [--quick] "
-               "[--no-instructions] [--only WORD]\n";
+  std::cerr << "usage: speed_table --content DIR --companion FILE --scratch DIR [--player DIR] "
+               "[--quick] [--no-instructions] [--only WORD]\n";
   return 2;
 }
 
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
       options.companion = argv[++i];
     } else if (arg == "--scratch" && hasValue) {
       options.scratch = argv[++i];
+    } else if (arg == "--player" && hasValue) {
+      options.player = argv[++i];
     } else {
       return usage();
     }
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
 #if COMPANION_BENCH_DRAWING
     {"drawing", bench::drawingRows},
 #endif
+    {"a frame from Java", bench::phoneFrameRows},
   };
   std::vector<bench::Row> rows;
   for (const Group& group : groups) {

@@ -46,23 +46,42 @@ function(companion_device_layer layer)
   set_property(GLOBAL APPEND PROPERTY COMPANION_DEVICE_LINKS ${D_LINK_LIBS})
 endfunction()
 
-# Called once every device layer is declared: the library of them all.
-function(companion_device_library)
-  add_library(companion_device SHARED)
+# companion_device_library_named(TARGET FOLDER [ANDROID_LOG]) makes a device library, libcompanion.so
+# in FOLDER, of every device layer's code and one route of the debug log to the system's log
+# (src/phone/system_log.h): Android's log library with ANDROID_LOG, none without. Called once every
+# device layer is declared.
+function(companion_device_library_named target folder)
+  cmake_parse_arguments(D "ANDROID_LOG" "" "" ${ARGN})
+  add_library(${target} SHARED)
   get_property(layers GLOBAL PROPERTY COMPANION_DEVICE_LAYERS)
   foreach(layer IN LISTS layers)
-    target_sources(companion_device PRIVATE $<TARGET_OBJECTS:companion_${layer}_code>)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:companion_${layer}_code>)
   endforeach()
+  if(D_ANDROID_LOG)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:companion_phone_android_log>)
+    target_link_libraries(${target} PRIVATE companion_liblog)
+  else()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:companion_phone_no_system_log>)
+  endif()
   get_property(links GLOBAL PROPERTY COMPANION_DEVICE_LINKS)
-  target_link_libraries(companion_device PRIVATE ${links})
-  set_target_properties(companion_device PROPERTIES OUTPUT_NAME companion
-                        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/device)
+  target_link_libraries(${target} PRIVATE ${links})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME companion LIBRARY_OUTPUT_DIRECTORY ${folder})
   # Its calls to its own functions are bound when it is linked, not looked up by name when it is
   # loaded: a start resolves only what the binary calls.
-  target_link_options(companion_device PRIVATE -Wl,-Bsymbolic-functions)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   # Every symbol the library uses is in it or in the libraries it names. (A sanitizer's runtime
   # may be left to the binary that loads the library.)
   if(NOT COMPANION_SANITIZE AND NOT COMPANION_SANITIZE_THREADS AND NOT COMPANION_FUZZ)
-    target_link_options(companion_device PRIVATE -Wl,--no-undefined)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# The library of them all, which the rest of the build links; its debug log reaches Android's log
+# library when COMPANION_ANDROID_LOG is on, as for a phone.
+function(companion_device_library)
+  if(COMPANION_ANDROID_LOG)
+    companion_device_library_named(companion_device ${CMAKE_BINARY_DIR}/device ANDROID_LOG)
+  else()
+    companion_device_library_named(companion_device ${CMAKE_BINARY_DIR}/device)
   endif()
 endfunction()

@@ -19,14 +19,17 @@ set(companion_layers
   guide         # the guide pager, the final screen, the mod installer
   jni           # the Java bridge, as the phone links it
   render        # the renderer: draw lists on OpenGL ES through EGL, fonts and pictures
+  phone         # the phone's entry: the activity's native methods and the app's process on them
   host          # the desktop's devices and the simulated phone
   desktop_java  # the desktop's JVM and the Java stand-ins' side of a device
   preview       # the preview window and the screenshots
   world         # the simulated phone's world: the app in it, scripts, runner, trace, content check
   monkey        # random events played on a world
+  player        # the Java player: the simulated world as the phone entry's host, from a JVM
   cli           # the commands
 )
-set(companion_logic_layers config ads app engagement guide)
+# The phone's entry composes the app: a layer free of the logic may not use it either.
+set(companion_logic_layers config ads app engagement guide phone)
 set(companion_layers_free_of_logic jni render host desktop_java preview)
 
 # companion_layer_uses_LAYER: the layers LAYER may use, derived from the order above.

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libstb-dev
   xvfb xauth ccache valgrind
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless android-liblog-dev
   clang libclang-rt-14-dev
 )
 

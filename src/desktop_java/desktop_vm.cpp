@@ -8,7 +8,7 @@ namespace jni {
 
 namespace {
 
-engine::Unexpected<engine::Error> failure(std::string message) {
+engine::Unexpected<engine::Error> vmFailure(std::string message) {
   return engine::Unexpected{engine::Error{std::move(message)}};
 }
 
@@ -50,14 +50,14 @@ engine::Expected<JvmLibrary> openJvmLibrary() {
   void* library = dlopen(COMPANION_JVM_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     const char* why = dlerror();
-    return failure(std::string("cannot load the Java VM's library: ") + (why ? why : "unknown"));
+    return vmFailure(std::string("cannot load the Java VM's library: ") + (why ? why : "unknown"));
   }
   JvmLibrary jvm;
   jvm.create = reinterpret_cast<JvmLibrary::CreateVm>(dlsym(library, "JNI_CreateJavaVM"));
   jvm.created = reinterpret_cast<JvmLibrary::CreatedVms>(dlsym(library, "JNI_GetCreatedJavaVMs"));
   if (!jvm.create || !jvm.created) {
-    return failure(std::string("the library ") + COMPANION_JVM_LIBRARY +
-                   " has no JNI_CreateJavaVM or JNI_GetCreatedJavaVMs");
+    return vmFailure(std::string("the library ") + COMPANION_JVM_LIBRARY +
+                     " has no JNI_CreateJavaVM or JNI_GetCreatedJavaVMs");
   }
   return jvm;
 }
@@ -81,8 +81,8 @@ engine::Expected<JavaVM*> startDesktopVm(const DesktopVmOptions& options) {
   if (jvm.created(&running, 1, &count) == JNI_OK && count > 0) {
     const std::string has = runningClassPath(running);
     if (has != classPath) {
-      return failure("the process's Java VM runs with the class path \"" + has + "\", not \"" +
-                     classPath + "\"; a process has one VM only");
+      return vmFailure("the process's Java VM runs with the class path \"" + has + "\", not \"" +
+                       classPath + "\"; a process has one VM only");
     }
     return running;
   }
@@ -106,8 +106,8 @@ engine::Expected<JavaVM*> startDesktopVm(const DesktopVmOptions& options) {
   EnvOut env;
   const jint made = jvm.create(&vm, env, &args);
   if (made != JNI_OK) {
-    return failure("the Java VM did not start (JNI error " + std::to_string(made) +
-                   "); its own message is on standard error");
+    return vmFailure("the Java VM did not start (JNI error " + std::to_string(made) +
+                     "); its own message is on standard error");
   }
   return vm;
 }

@@ -26,17 +26,34 @@ engine::Expected<std::unique_ptr<StandInAndroid>> StandInAndroid::start(
   JniBridgeOptions options;
   options.hostPlayerClass = host::SimulatedAndroid::kHostPlayerClass;
   auto bridge = TRY(JniBridge::attach(vm, std::move(options)));
-  if (auto boot = bridge->findClass(kProcesses); !boot.ok()) {
+  JniBridge& used = *bridge;
+  return make(std::move(bridge), used, std::move(jars), settings, journal);
+}
+
+engine::Expected<std::unique_ptr<StandInAndroid>> StandInAndroid::over(
+    JniBridge& bridge, StandInJars jars, const host::AndroidSettings& settings,
+    host::Journal& journal) {
+  return make(nullptr, bridge, std::move(jars), settings, journal);
+}
+
+engine::Expected<std::unique_ptr<StandInAndroid>> StandInAndroid::make(
+    std::unique_ptr<JniBridge> own, JniBridge& bridge, StandInJars jars,
+    const host::AndroidSettings& settings, host::Journal& journal) {
+  if (auto boot = bridge.findClass(kProcesses); !boot.ok()) {
     return engine::Unexpected{
         engine::Error{"the stand-ins' boot class is not on the class path: " + boot.error}};
   }
   return std::unique_ptr<StandInAndroid>(
-      new StandInAndroid(std::move(bridge), std::move(jars), settings, journal));
+      new StandInAndroid(std::move(own), bridge, std::move(jars), settings, journal));
 }
 
-StandInAndroid::StandInAndroid(std::unique_ptr<JniBridge> bridge, StandInJars jars,
+StandInAndroid::StandInAndroid(std::unique_ptr<JniBridge> own, JniBridge& bridge, StandInJars jars,
                                const host::AndroidSettings& settings, host::Journal& journal)
-    : bridge_(std::move(bridge)), jars_(std::move(jars)), settings_(settings), journal_(journal) {}
+    : ownBridge_(std::move(own)),
+      bridge_(&bridge),
+      jars_(std::move(jars)),
+      settings_(settings),
+      journal_(journal) {}
 
 platform::JavaBridge& StandInAndroid::startProcess() {
   std::vector<std::string> classPath = {jars_.android};

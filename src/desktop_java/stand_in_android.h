@@ -44,6 +44,11 @@ class StandInAndroid final : public host::JavaSide, public platform::JavaBridge 
   // `settings` (the device's, read at each process and call) and `journal` outlive this.
   static engine::Expected<std::unique_ptr<StandInAndroid>> start(
       JavaVM* vm, StandInJars jars, const host::AndroidSettings& settings, host::Journal& journal);
+  // The same over a bridge made elsewhere (a phone entry's, over the app's class loader, whose
+  // loader must find the boot class), which outlives it.
+  static engine::Expected<std::unique_ptr<StandInAndroid>> over(
+      JniBridge& bridge, StandInJars jars, const host::AndroidSettings& settings,
+      host::Journal& journal);
 
   // Whether the plugin has been handed the current activity (as SimulatedAndroid tells).
   bool pluginHasActivity();
@@ -64,15 +69,19 @@ class StandInAndroid final : public host::JavaSide, public platform::JavaBridge 
   std::string hostPlayerClass() const override { return bridge_->hostPlayerClass(); }
 
  private:
-  StandInAndroid(std::unique_ptr<JniBridge> bridge, StandInJars jars,
+  StandInAndroid(std::unique_ptr<JniBridge> own, JniBridge& bridge, StandInJars jars,
                  const host::AndroidSettings& settings, host::Journal& journal);
 
+  static engine::Expected<std::unique_ptr<StandInAndroid>> make(
+      std::unique_ptr<JniBridge> own, JniBridge& bridge, StandInJars jars,
+      const host::AndroidSettings& settings, host::Journal& journal);
   template <class Forward>
   platform::JavaResult forward(Forward f);
   std::string handPackages();
   void journalRecords();
 
-  std::unique_ptr<JniBridge> bridge_;
+  std::unique_ptr<JniBridge> ownBridge_;
+  JniBridge* bridge_;
   StandInJars jars_;
   const host::AndroidSettings& settings_;
   host::Journal& journal_;

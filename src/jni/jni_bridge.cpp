@@ -19,10 +19,6 @@ namespace {
 // Local references one call makes besides two per argument (its String and its class).
 constexpr jint kCallFrame = 16;
 
-engine::Unexpected<engine::Error> failure(std::string message) {
-  return engine::Unexpected{engine::Error{std::move(message)}};
-}
-
 template <class R>
 using OnObject = R (JNIEnv::*)(jobject, jmethodID, const jvalue*);
 template <class R>
@@ -47,15 +43,15 @@ std::string JniObject::className() const {
   return members_->name;
 }
 
-engine::Expected<std::unique_ptr<JniBridge>> JniBridge::attach(JavaVM* vm,
-                                                               JniBridgeOptions options) {
+Expected<std::unique_ptr<JniBridge>> JniBridge::attach(JavaVM* vm, JniBridgeOptions options) {
   void* found = nullptr;
   const jint state = vm->GetEnv(&found, kJniVersion);
   JNIEnv* env = static_cast<JNIEnv*>(found);
   bool attachedHere = false;
   if (state == JNI_EDETACHED) {
     EnvOut out;
-    if (vm->AttachCurrentThread(out, nullptr) != JNI_OK) {
+    JavaVMAttachArgs args = attachArgs(options.threadName.c_str());
+    if (vm->AttachCurrentThread(out, &args) != JNI_OK) {
       return failure("the frame thread cannot attach to the Java VM");
     }
     env = out.env;
@@ -85,32 +81,36 @@ JniBridge::~JniBridge() {
   if (attachedHere_) vm_->DetachCurrentThread();
 }
 
+std::size_t JniBridge::classListings() const {
+  return reflection_->listings();
+}
+
 void JniBridge::checkThread() const {
   ENGINE_CHECK(std::this_thread::get_id() == frameThread_,
                "the Java bridge is called on its frame thread only");
 }
 
-engine::Expected<void> JniBridge::init() {
+Expected<void> JniBridge::init() {
   reflection_ = TRY(Reflection::load(vm_, env_));
   const jobject loader = std::exchange(options_.classLoader, nullptr);
   return useClassLoader(loader);
 }
 
-engine::Expected<void> JniBridge::useClassLoader(jobject loader) {
+Expected<void> JniBridge::useClassLoader(jobject loader) {
   checkThread();
   LocalFrame frame(env_, kCallFrame);
   if (!frame) {
     TRY(reflection_->check());
-    return failure("java.lang.OutOfMemoryError: no local frame");
+    return outOfMemory("a local frame");
   }
   jobject chosen = loader ? loader : TRY(reflection_->systemClassLoader());
-  classLoader_ = GlobalRef(vm_, env_, chosen);
+  classLoader_ = TRY(GlobalRef::make(vm_, env_, chosen));
   classesByName_.clear();
   classes_.clear();
   return {};
 }
 
-engine::Expected<std::shared_ptr<ClassMembers>> JniBridge::classNamed(const std::string& name) {
+Expected<std::shared_ptr<ClassMembers>> JniBridge::classNamed(const std::string& name) {
   if (auto it = classesByName_.find(name); it != classesByName_.end()) return it->second;
   jclass cls = TRY(reflection_->forName(name, classLoader_.get()));
   auto members = classOf(cls);
@@ -119,7 +119,7 @@ engine::Expected<std::shared_ptr<ClassMembers>> JniBridge::classNamed(const std:
   return members;
 }
 
-engine::Expected<std::shared_ptr<ClassMembers>> JniBridge::classOf(jclass cls) {
+Expected<std::shared_ptr<ClassMembers>> JniBridge::classOf(jclass cls) {
   for (const auto& known : classes_) {
     if (env_->IsSameObject(known->cls.get(), cls)) return known;
   }
@@ -136,18 +136,19 @@ class JniBridge::Call {
   Call(JniBridge& bridge) : b_(bridge), env_(bridge.env_), reflection_(*bridge.reflection_) {}
 
   // A returned local reference as a value: nothing, a text or an object handle.
-  engine::Expected<JavaValue> value(jobject local) {
+  Expected<JavaValue> value(jobject local) {
     if (!local) return JavaValue{};
     if (reflection_.isString(local)) {
       return JavaValue{TRY(reflection_.toText(static_cast<jstring>(local)))};
     }
     jclass cls = env_->GetObjectClass(local);
     auto members = TRY(b_.classOf(cls));
-    return JavaValue{JavaObjectRef(
-        std::make_shared<JniObject>(GlobalRef(b_.vm_, env_, local), std::move(members)))};
+    GlobalRef ref = TRY(GlobalRef::make(b_.vm_, env_, local));
+    return JavaValue{
+        JavaObjectRef(std::make_shared<JniObject>(std::move(ref), std::move(members)))};
   }
 
-  engine::Expected<std::vector<Argument>> arguments(const JavaArgs& args) {
+  Expected<std::vector<Argument>> arguments(const JavaArgs& args) {
     std::vector<Argument> out;
     out.reserve(args.size());
     for (const JavaValue& v : args) {
@@ -173,9 +174,9 @@ class JniBridge::Call {
   }
 
   // The member Java picks for the arguments, or the error Java would report.
-  engine::Expected<const Member*> pick(const std::vector<Member>& candidates, bool wantStatic,
-                                       const JavaArgs& args, const char* what,
-                                       const std::string& name, const std::string& className) {
+  Expected<const Member*> pick(const std::vector<Member>& candidates, bool wantStatic,
+                               const JavaArgs& args, const char* what, const std::string& name,
+                               const std::string& className) {
     const std::vector<Argument> kinds = TRY(arguments(args));
     const Pick p = pickOverload(env_, candidates, wantStatic, kinds);
     if (p.member) return p.member;
@@ -194,7 +195,7 @@ class JniBridge::Call {
   }
 
   // The arguments as `m` takes them; texts become Strings in this call's frame.
-  engine::Expected<std::vector<jvalue>> values(const Member& m, const JavaArgs& args) {
+  Expected<std::vector<jvalue>> values(const Member& m, const JavaArgs& args) {
     std::vector<jvalue> out(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
       const JavaValue& v = args[i];
@@ -218,7 +219,7 @@ class JniBridge::Call {
     return out;
   }
 
-  engine::Expected<JavaValue> integer(jlong n, const std::string& name) {
+  Expected<JavaValue> integer(jlong n, const std::string& name) {
     if (n < INT_MIN || n > INT_MAX) {
       return failure("java.lang.ArithmeticException: " + name + " gave " + std::to_string(n) +
                      ", beyond the range of an int");
@@ -226,14 +227,14 @@ class JniBridge::Call {
     return JavaValue{static_cast<int>(n)};
   }
 
-  engine::Expected<JavaValue> boxed(JavaType type, jvalue v) {
+  Expected<JavaValue> boxed(JavaType type, jvalue v) {
     jobject object = TRY(reflection_.box(type, v));
     return value(object);
   }
 
   // Calls `m` on `target` (an object, or a class for a static method) and maps its result.
-  engine::Expected<JavaValue> invoke(const Member& m, jobject target, const JavaArgs& args,
-                                     const std::string& name) {
+  Expected<JavaValue> invoke(const Member& m, jobject target, const JavaArgs& args,
+                             const std::string& name) {
     const std::vector<jvalue> a = TRY(values(m, args));
     const jvalue* p = a.data();
     jvalue r{};
@@ -291,7 +292,7 @@ class JniBridge::Call {
     return value(object);
   }
 
-  engine::Expected<JavaValue> read(jclass cls, const StaticField& f, const std::string& name) {
+  Expected<JavaValue> read(jclass cls, const StaticField& f, const std::string& name) {
     jvalue r{};
     switch (f.type.kind) {
       case JavaType::Boolean:
@@ -329,28 +330,31 @@ class JniBridge::Call {
 template <class Body>
 JavaResult JniBridge::run(std::size_t argCount, Body body) {
   checkThread();
-  engine::Expected<JavaValue> result = [&]() -> engine::Expected<JavaValue> {
+  Expected<JavaValue> result = [&]() -> Expected<JavaValue> {
     LocalFrame frame(env_, kCallFrame + 2 * static_cast<jint>(argCount));
     if (!frame) {
       TRY(reflection_->check());
-      return failure("java.lang.OutOfMemoryError: no local frame");
+      return outOfMemory("a local frame");
     }
     Call call(*this);
     return body(call);
   }();
-  if (!result) return JavaResult::failure(std::move(result).error().message);
+  if (!result) {
+    JavaError error = std::move(result).error();
+    return JavaResult::failure(std::move(error.message), error.kind);
+  }
   return JavaResult{std::move(result).value(), {}};
 }
 
 JavaResult JniBridge::findClass(const std::string& className) {
-  return run(0, [&](Call&) -> engine::Expected<JavaValue> {
+  return run(0, [&](Call&) -> Expected<JavaValue> {
     TRY(classNamed(className));
     return JavaValue{className};
   });
 }
 
 JavaResult JniBridge::getStatic(const std::string& className, const std::string& field) {
-  return run(0, [&](Call& call) -> engine::Expected<JavaValue> {
+  return run(0, [&](Call& call) -> Expected<JavaValue> {
     const auto cls = TRY(classNamed(className));
     const StaticField* f = TRY(reflection_->staticField(*cls, field));
     if (!f) {
@@ -361,7 +365,7 @@ JavaResult JniBridge::getStatic(const std::string& className, const std::string&
 }
 
 JavaResult JniBridge::newObject(const std::string& className, const JavaArgs& args) {
-  return run(args.size(), [&](Call& call) -> engine::Expected<JavaValue> {
+  return run(args.size(), [&](Call& call) -> Expected<JavaValue> {
     const auto cls = TRY(classNamed(className));
     const std::vector<Member>* constructors = TRY(reflection_->constructors(*cls));
     const Member* m =
@@ -375,7 +379,7 @@ JavaResult JniBridge::newObject(const std::string& className, const JavaArgs& ar
 
 JavaResult JniBridge::callStatic(const std::string& className, const std::string& method,
                                  const JavaArgs& args) {
-  return run(args.size(), [&](Call& call) -> engine::Expected<JavaValue> {
+  return run(args.size(), [&](Call& call) -> Expected<JavaValue> {
     const auto cls = TRY(classNamed(className));
     const std::vector<Member>* methods = TRY(reflection_->methods(*cls, method));
     const Member* m = TRY(call.pick(*methods, true, args, "method", method, cls->name));
@@ -385,7 +389,7 @@ JavaResult JniBridge::callStatic(const std::string& className, const std::string
 
 JavaResult JniBridge::call(const JavaObjectRef& object, const std::string& method,
                            const JavaArgs& args) {
-  return run(args.size(), [&](Call& call) -> engine::Expected<JavaValue> {
+  return run(args.size(), [&](Call& call) -> Expected<JavaValue> {
     if (!object) {
       return failure("java.lang.NullPointerException: " + platform::javaCallText(method, args) +
                      " on a null object");

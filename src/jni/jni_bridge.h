@@ -41,6 +41,9 @@ struct JniBridgeOptions {
   // it must be the app's own: FindClass on a thread the app attached itself sees only the
   // system's classes.
   jobject classLoader = nullptr;
+  // The Java name of the frame thread, when the bridge attaches it (its stack traces and the
+  // VM's thread list show it).
+  std::string threadName = "companion frame";
 };
 
 // The Java bridge over JNI: Android's classes on a phone, or any classes in a desktop JVM.
@@ -63,7 +66,8 @@ struct JniBridgeOptions {
 //
 // Every call runs in a local frame of its own, popped before it returns; every object handed out
 // is a global reference. A Java exception raised by any JNI call is cleared and becomes the
-// call's error, "class: message"; none is left pending.
+// call's error, "class: message"; none is left pending. A VM out of memory (an OutOfMemoryError,
+// or no room for a local frame or a global reference) is an error of its own kind.
 //
 // Results: void and null give nothing, a String a text, an int, short, byte (or a long in the
 // range of an int) an integer, a boolean a truth value; anything else an object handle (a char,
@@ -71,8 +75,7 @@ struct JniBridgeOptions {
 class JniBridge final : public platform::JavaBridge {
  public:
   // A bridge on the calling thread, which becomes its frame thread.
-  static engine::Expected<std::unique_ptr<JniBridge>> attach(JavaVM* vm,
-                                                             JniBridgeOptions options = {});
+  static Expected<std::unique_ptr<JniBridge>> attach(JavaVM* vm, JniBridgeOptions options = {});
   ~JniBridge() override;
   JniBridge(const JniBridge&) = delete;
   JniBridge& operator=(const JniBridge&) = delete;
@@ -80,11 +83,14 @@ class JniBridge final : public platform::JavaBridge {
   // Classes are found through `loader` (a java.lang.ClassLoader) from now on, or through the
   // system class loader when it is null. The classes found so far are forgotten; objects already
   // handed out keep theirs.
-  engine::Expected<void> useClassLoader(jobject loader);
+  Expected<void> useClassLoader(jobject loader);
 
   JavaVM* vm() const { return vm_; }
   // The frame thread's environment.
   JNIEnv* env() const { return env_; }
+  // How many times a class's methods or constructors were listed by reflection: each class's
+  // once, however many of their names are called.
+  std::size_t classListings() const;
 
   // JavaBridge
   platform::JavaResult findClass(const std::string& className) override;
@@ -106,9 +112,9 @@ class JniBridge final : public platform::JavaBridge {
   platform::JavaResult run(std::size_t argCount, Body body);
 
   void checkThread() const;
-  engine::Expected<void> init();
-  engine::Expected<std::shared_ptr<ClassMembers>> classNamed(const std::string& name);
-  engine::Expected<std::shared_ptr<ClassMembers>> classOf(jclass cls);
+  Expected<void> init();
+  Expected<std::shared_ptr<ClassMembers>> classNamed(const std::string& name);
+  Expected<std::shared_ptr<ClassMembers>> classOf(jclass cls);
 
   JavaVM* vm_;
   JNIEnv* env_;

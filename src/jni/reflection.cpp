@@ -15,10 +15,6 @@ constexpr jint kBridge = 0x0040;  // on a method: a bridge the compiler made for
 // Local references made by one reflection step; frames of this size are popped step by step.
 constexpr jint kStepFrame = 16;
 
-engine::Unexpected<engine::Error> failure(std::string message) {
-  return engine::Unexpected{engine::Error{std::move(message)}};
-}
-
 JavaType typeNamed(const std::string& name) {
   static constexpr std::pair<const char*, JavaType> kPrimitives[] = {
       {"void", JavaType::Void}, {"boolean", JavaType::Boolean}, {"byte", JavaType::Byte},
@@ -80,20 +76,21 @@ std::string Member::javaSignature(const std::string& name) const {
   return out + ")";
 }
 
-engine::Expected<std::unique_ptr<Reflection>> Reflection::load(JavaVM* vm, JNIEnv* env) {
+Expected<std::unique_ptr<Reflection>> Reflection::load(JavaVM* vm, JNIEnv* env) {
   std::unique_ptr<Reflection> reflection(new Reflection(vm, env));
   LocalFrame frame(env, kStepFrame);
-  if (!frame) return failure("java.lang.OutOfMemoryError: no local frame");
+  if (!frame) return outOfMemory("a local frame");
   TRY(reflection->init());
   return reflection;
 }
 
-engine::Expected<void> Reflection::init() {
-  auto globalClass = [this](const char* name, GlobalRef& out) -> engine::Expected<void> {
+Expected<void> Reflection::init() {
+  auto globalClass = [this](const char* name, GlobalRef& out) -> Expected<void> {
     jclass cls = env_->FindClass(name);
     TRY(check());
-    out = GlobalRef(vm_, env_, cls);
+    auto ref = GlobalRef::make(vm_, env_, cls);
     env_->DeleteLocalRef(cls);
+    out = TRY(std::move(ref));
     return {};
   };
   TRY(globalClass("java/lang/Class", classClass_));
@@ -102,18 +99,19 @@ engine::Expected<void> Reflection::init() {
   TRY(globalClass("java/lang/reflect/Constructor", constructorClass_));
   TRY(globalClass("java/lang/reflect/Field", fieldClass_));
   TRY(globalClass("java/lang/Throwable", throwableClass_));
+  TRY(globalClass("java/lang/OutOfMemoryError", outOfMemoryClass_));
   TRY(globalClass("java/lang/ClassLoader", classLoaderClass_));
   TRY(globalClass("java/lang/Character", characterClass_));
   TRY(globalClass("java/lang/Float", floatClass_));
   TRY(globalClass("java/lang/Double", doubleClass_));
 
   auto method = [this](const GlobalRef& cls, const char* name, const char* signature,
-                       jmethodID& out) -> engine::Expected<void> {
+                       jmethodID& out) -> Expected<void> {
     out = env_->GetMethodID(cls.asClass(), name, signature);
     return check();
   };
   auto staticMethod = [this](const GlobalRef& cls, const char* name, const char* signature,
-                             jmethodID& out) -> engine::Expected<void> {
+                             jmethodID& out) -> Expected<void> {
     out = env_->GetStaticMethodID(cls.asClass(), name, signature);
     return check();
   };
@@ -140,10 +138,13 @@ engine::Expected<void> Reflection::init() {
   return {};
 }
 
-engine::Expected<void> Reflection::check() const {
+Expected<void> Reflection::check() const {
   if (!env_->ExceptionCheck()) return {};
   jthrowable thrown = env_->ExceptionOccurred();
   env_->ExceptionClear();
+  const auto kind = env_->IsInstanceOf(thrown, outOfMemoryClass_.asClass())
+                        ? platform::JavaErrorKind::OutOfMemory
+                        : platform::JavaErrorKind::Call;
   // Reading the exception may raise another (out of memory); that one is dropped.
   std::string description = "java.lang.Throwable";
   jclass cls = env_->GetObjectClass(thrown);
@@ -163,10 +164,10 @@ engine::Expected<void> Reflection::check() const {
                         static_cast<jobject>(cls), static_cast<jobject>(thrown)}) {
     if (local) env_->DeleteLocalRef(local);
   }
-  return failure(std::move(description));
+  return engine::Unexpected{JavaError{std::move(description), kind}};
 }
 
-engine::Expected<jclass> Reflection::forName(const std::string& name, jobject loader) const {
+Expected<jclass> Reflection::forName(const std::string& name, jobject loader) const {
   jstring javaName = TRY(toJava(name));
   auto cls = static_cast<jclass>(
       env_->CallStaticObjectMethod(classClass_.asClass(), forName_, javaName, JNI_TRUE, loader));
@@ -175,13 +176,13 @@ engine::Expected<jclass> Reflection::forName(const std::string& name, jobject lo
   return cls;
 }
 
-engine::Expected<jobject> Reflection::systemClassLoader() const {
+Expected<jobject> Reflection::systemClassLoader() const {
   jobject loader = env_->CallStaticObjectMethod(classLoaderClass_.asClass(), systemLoader_);
   TRY(check());
   return loader;
 }
 
-engine::Expected<std::string> Reflection::className(jclass cls) const {
+Expected<std::string> Reflection::className(jclass cls) const {
   auto name = static_cast<jstring>(env_->CallObjectMethod(cls, getName_));
   TRY(check());
   std::string text = readString(env_, name);
@@ -189,25 +190,25 @@ engine::Expected<std::string> Reflection::className(jclass cls) const {
   return text;
 }
 
-engine::Expected<std::shared_ptr<ClassMembers>> Reflection::describe(jclass cls) const {
+Expected<std::shared_ptr<ClassMembers>> Reflection::describe(jclass cls) const {
   auto members = std::make_shared<ClassMembers>();
   members->name = TRY(className(cls));
-  members->cls = GlobalRef(vm_, env_, cls);
+  members->cls = TRY(GlobalRef::make(vm_, env_, cls));
   return members;
 }
 
-engine::Expected<TypeInfo> Reflection::typeOf(jclass cls) const {
+Expected<TypeInfo> Reflection::typeOf(jclass cls) const {
   TypeInfo type;
   type.name = TRY(className(cls));
   type.kind = typeNamed(type.name);
   if (type.kind == JavaType::Reference) {
-    type.cls = GlobalRef(vm_, env_, cls);
+    type.cls = TRY(GlobalRef::make(vm_, env_, cls));
     type.takesText = env_->IsAssignableFrom(stringClass_.asClass(), cls);
   }
   return type;
 }
 
-engine::Expected<std::vector<TypeInfo>> Reflection::typesOf(jobjectArray classes) const {
+Expected<std::vector<TypeInfo>> Reflection::typesOf(jobjectArray classes) const {
   std::vector<TypeInfo> types;
   const jsize count = env_->GetArrayLength(classes);
   for (jsize i = 0; i < count; ++i) {
@@ -215,20 +216,17 @@ engine::Expected<std::vector<TypeInfo>> Reflection::typesOf(jobjectArray classes
     TRY(check());
     auto type = typeOf(cls);
     env_->DeleteLocalRef(cls);
-    if (!type) return failure(std::move(type).error().message);
+    if (!type) return engine::Unexpected{std::move(type).error()};
     types.push_back(std::move(type).value());
   }
   return types;
 }
 
-engine::Expected<std::optional<Member>> Reflection::member(jclass owner, jobject reflected,
-                                                           const std::string& name,
-                                                           bool constructor) const {
+Expected<std::optional<Member>> Reflection::member(jclass owner, jobject reflected,
+                                                   const std::string& name,
+                                                   bool constructor) const {
   Member m;
   if (!constructor) {
-    auto javaName = static_cast<jstring>(env_->CallObjectMethod(reflected, methodName_));
-    TRY(check());
-    if (readString(env_, javaName) != name) return std::optional<Member>();
     const jint modifiers = env_->CallIntMethod(reflected, methodModifiers_);
     TRY(check());
     if (modifiers & kBridge) return std::optional<Member>();
@@ -253,53 +251,83 @@ engine::Expected<std::optional<Member>> Reflection::member(jclass owner, jobject
   return std::optional<Member>(std::move(m));
 }
 
-engine::Expected<std::vector<Member>> Reflection::collect(ClassMembers& cls, jmethodID listing,
-                                                          const std::string& name,
-                                                          bool constructor) const {
+Expected<void> Reflection::listMethods(ClassMembers& cls) const {
   LocalFrame frame(env_, kStepFrame);
-  if (!frame) return failure("java.lang.OutOfMemoryError: no local frame");
-  auto all = static_cast<jobjectArray>(env_->CallObjectMethod(cls.cls.get(), listing));
+  if (!frame) return outOfMemory("a local frame");
+  ++listings_;
+  auto all = static_cast<jobjectArray>(env_->CallObjectMethod(cls.cls.get(), getMethods_));
+  TRY(check());
+  std::unordered_map<std::string, std::vector<jsize>> byName;
+  const jsize count = env_->GetArrayLength(all);
+  for (jsize i = 0; i < count; ++i) {
+    LocalFrame step(env_, kStepFrame);
+    if (!step) return outOfMemory("a local frame");
+    jobject reflected = env_->GetObjectArrayElement(all, i);
+    TRY(check());
+    auto name = static_cast<jstring>(env_->CallObjectMethod(reflected, methodName_));
+    TRY(check());
+    byName[readString(env_, name)].push_back(i);
+  }
+  cls.listedMethods = TRY(GlobalRef::make(vm_, env_, all));
+  cls.methodsByName = std::move(byName);
+  return {};
+}
+
+Expected<const std::vector<Member>*> Reflection::methods(ClassMembers& cls,
+                                                         const std::string& name) const {
+  if (auto it = cls.methods.find(name); it != cls.methods.end()) return &it->second;
+  if (!cls.methodsByName) TRY(listMethods(cls));
+  std::vector<Member> found;
+  if (auto listed = cls.methodsByName->find(name); listed != cls.methodsByName->end()) {
+    const auto all = static_cast<jobjectArray>(cls.listedMethods.get());
+    for (const jsize i : listed->second) {
+      LocalFrame step(env_, kStepFrame);
+      if (!step) return outOfMemory("a local frame");
+      jobject reflected = env_->GetObjectArrayElement(all, i);
+      TRY(check());
+      if (auto m = TRY(member(cls.cls.asClass(), reflected, name, false))) {
+        found.push_back(std::move(*m));
+      }
+    }
+  }
+  return &cls.methods.emplace(name, std::move(found)).first->second;
+}
+
+Expected<const std::vector<Member>*> Reflection::constructors(ClassMembers& cls) const {
+  if (cls.constructors) return &*cls.constructors;
+  LocalFrame frame(env_, kStepFrame);
+  if (!frame) return outOfMemory("a local frame");
+  ++listings_;
+  auto all = static_cast<jobjectArray>(env_->CallObjectMethod(cls.cls.get(), getConstructors_));
   TRY(check());
   std::vector<Member> found;
   const jsize count = env_->GetArrayLength(all);
   for (jsize i = 0; i < count; ++i) {
     LocalFrame step(env_, kStepFrame);
-    if (!step) return failure("java.lang.OutOfMemoryError: no local frame");
+    if (!step) return outOfMemory("a local frame");
     jobject reflected = env_->GetObjectArrayElement(all, i);
     TRY(check());
-    if (auto m = TRY(member(cls.cls.asClass(), reflected, name, constructor))) {
+    if (auto m = TRY(member(cls.cls.asClass(), reflected, "<init>", true))) {
       found.push_back(std::move(*m));
     }
   }
-  return found;
-}
-
-engine::Expected<const std::vector<Member>*> Reflection::methods(ClassMembers& cls,
-                                                                 const std::string& name) const {
-  if (auto it = cls.methods.find(name); it != cls.methods.end()) return &it->second;
-  std::vector<Member> found = TRY(collect(cls, getMethods_, name, false));
-  return &cls.methods.emplace(name, std::move(found)).first->second;
-}
-
-engine::Expected<const std::vector<Member>*> Reflection::constructors(ClassMembers& cls) const {
-  if (cls.constructors) return &*cls.constructors;
-  cls.constructors = TRY(collect(cls, getConstructors_, "<init>", true));
+  cls.constructors = std::move(found);
   return &*cls.constructors;
 }
 
-engine::Expected<const StaticField*> Reflection::staticField(ClassMembers& cls,
-                                                             const std::string& name) const {
+Expected<const StaticField*> Reflection::staticField(ClassMembers& cls,
+                                                     const std::string& name) const {
   if (auto it = cls.staticFields.find(name); it != cls.staticFields.end()) {
     return it->second ? &*it->second : nullptr;
   }
   LocalFrame frame(env_, kStepFrame);
-  if (!frame) return failure("java.lang.OutOfMemoryError: no local frame");
+  if (!frame) return outOfMemory("a local frame");
   std::optional<StaticField> found;
   jstring javaName = TRY(toJava(name));
   jobject field = env_->CallObjectMethod(cls.cls.get(), getField_, javaName);
   if (auto thrown = check(); !thrown) {
     if (!thrown.error().message.starts_with("java.lang.NoSuchFieldException")) {
-      return failure(std::move(thrown).error().message);
+      return engine::Unexpected{std::move(thrown).error()};
     }
   } else {
     const jint modifiers = env_->CallIntMethod(field, fieldModifiers_);
@@ -319,7 +347,7 @@ engine::Expected<const StaticField*> Reflection::staticField(ClassMembers& cls,
   return slot ? &*slot : nullptr;
 }
 
-engine::Expected<jstring> Reflection::toJava(const std::string& text) const {
+Expected<jstring> Reflection::toJava(const std::string& text) const {
   const std::u16string chars = utf16FromUtf8(text);
   jstring s = env_->NewString(reinterpret_cast<const jchar*>(chars.data()),
                               static_cast<jsize>(chars.size()));
@@ -327,7 +355,7 @@ engine::Expected<jstring> Reflection::toJava(const std::string& text) const {
   return s;
 }
 
-engine::Expected<std::string> Reflection::toText(jstring text) const {
+Expected<std::string> Reflection::toText(jstring text) const {
   return readString(env_, text);
 }
 
@@ -335,7 +363,7 @@ bool Reflection::isString(jobject object) const {
   return env_->IsInstanceOf(object, stringClass_.asClass());
 }
 
-engine::Expected<jobject> Reflection::box(JavaType type, jvalue value) const {
+Expected<jobject> Reflection::box(JavaType type, jvalue value) const {
   const GlobalRef& cls = type == JavaType::Char    ? characterClass_
                          : type == JavaType::Float ? floatClass_
                                                    : doubleClass_;

@@ -57,6 +57,10 @@ struct StaticField {
 struct ClassMembers {
   GlobalRef cls;
   std::string name;
+  // The class's public methods as reflection lists them (a Method[]), and where each name's are
+  // in that list: listed once, at the first lookup of any name.
+  GlobalRef listedMethods;
+  std::optional<std::unordered_map<std::string, std::vector<jsize>>> methodsByName;
   // Filled per name on its first use; an empty list for a name the class has no method of.
   std::unordered_map<std::string, std::vector<Member>> methods;
   std::optional<std::vector<Member>> constructors;
@@ -68,54 +72,58 @@ struct ClassMembers {
 // All of it runs on the frame thread; local references it returns belong to the caller's frame.
 class Reflection {
  public:
-  static engine::Expected<std::unique_ptr<Reflection>> load(JavaVM* vm, JNIEnv* env);
+  static Expected<std::unique_ptr<Reflection>> load(JavaVM* vm, JNIEnv* env);
 
   // The pending exception, cleared, as the error "class: message"; success when none is pending.
-  engine::Expected<void> check() const;
+  Expected<void> check() const;
 
   // The class of that name (dot-separated) through `loader`, initialised; a local reference.
-  engine::Expected<jclass> forName(const std::string& name, jobject loader) const;
+  Expected<jclass> forName(const std::string& name, jobject loader) const;
   // The system class loader; a local reference.
-  engine::Expected<jobject> systemClassLoader() const;
-  engine::Expected<std::string> className(jclass cls) const;
-  engine::Expected<std::shared_ptr<ClassMembers>> describe(jclass cls) const;
+  Expected<jobject> systemClassLoader() const;
+  Expected<std::string> className(jclass cls) const;
+  Expected<std::shared_ptr<ClassMembers>> describe(jclass cls) const;
 
-  // The public methods of that name, static ones included.
-  engine::Expected<const std::vector<Member>*> methods(ClassMembers& cls,
-                                                       const std::string& name) const;
-  engine::Expected<const std::vector<Member>*> constructors(ClassMembers& cls) const;
+  // The public methods of that name, static ones included. The class's methods are listed once,
+  // and only those of the name are looked into.
+  Expected<const std::vector<Member>*> methods(ClassMembers& cls, const std::string& name) const;
+  Expected<const std::vector<Member>*> constructors(ClassMembers& cls) const;
   // The public static field of that name, or nullptr when there is none.
-  engine::Expected<const StaticField*> staticField(ClassMembers& cls,
-                                                   const std::string& name) const;
+  Expected<const StaticField*> staticField(ClassMembers& cls, const std::string& name) const;
 
   // Texts: a new local String, and a String's text.
-  engine::Expected<jstring> toJava(const std::string& text) const;
-  engine::Expected<std::string> toText(jstring text) const;
+  Expected<jstring> toJava(const std::string& text) const;
+  Expected<std::string> toText(jstring text) const;
   bool isString(jobject object) const;
   // A char, float or double as its boxed Java object; a local reference.
-  engine::Expected<jobject> box(JavaType type, jvalue value) const;
+  Expected<jobject> box(JavaType type, jvalue value) const;
+
+  // How many times a class's methods or constructors were listed, so far.
+  std::size_t listings() const { return listings_; }
 
  private:
   Reflection(JavaVM* vm, JNIEnv* env) : vm_(vm), env_(env) {}
-  engine::Expected<void> init();
-  engine::Expected<TypeInfo> typeOf(jclass cls) const;
-  engine::Expected<std::vector<TypeInfo>> typesOf(jobjectArray classes) const;
-  engine::Expected<std::optional<Member>> member(jclass owner, jobject reflected,
-                                                 const std::string& name, bool constructor) const;
-  // The members of that name among those `listing` (getMethods or getConstructors) gives.
-  engine::Expected<std::vector<Member>> collect(ClassMembers& cls, jmethodID listing,
-                                                const std::string& name, bool constructor) const;
+  Expected<void> init();
+  Expected<TypeInfo> typeOf(jclass cls) const;
+  Expected<std::vector<TypeInfo>> typesOf(jobjectArray classes) const;
+  // The method or constructor `reflected` of `owner`, or nothing for a bridge method.
+  Expected<std::optional<Member>> member(jclass owner, jobject reflected, const std::string& name,
+                                         bool constructor) const;
+  // Lists the class's public methods, once.
+  Expected<void> listMethods(ClassMembers& cls) const;
 
   JavaVM* vm_;
   JNIEnv* env_;
   GlobalRef classClass_, stringClass_, methodClass_, constructorClass_, fieldClass_,
-      throwableClass_, classLoaderClass_, characterClass_, floatClass_, doubleClass_;
+      throwableClass_, outOfMemoryClass_, classLoaderClass_, characterClass_, floatClass_,
+      doubleClass_;
   jmethodID getName_ = nullptr, getMethods_ = nullptr, getConstructors_ = nullptr,
             getField_ = nullptr, forName_ = nullptr, methodName_ = nullptr, methodParams_ = nullptr,
             methodResult_ = nullptr, methodModifiers_ = nullptr, constructorParams_ = nullptr,
             fieldType_ = nullptr, fieldModifiers_ = nullptr, getMessage_ = nullptr,
             systemLoader_ = nullptr, charValueOf_ = nullptr, floatValueOf_ = nullptr,
             doubleValueOf_ = nullptr;
+  mutable std::size_t listings_ = 0;
 };
 
 }  // namespace jni

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
@@ -24,19 +25,29 @@ using JavaArgs = std::vector<JavaValue>;
 // "putExtra(String, int)"; a null or a void reads "null".
 std::string javaCallText(const std::string& method, const JavaArgs& args);
 
+// What kind of failure a bridge call had.
+enum class JavaErrorKind : std::uint8_t {
+  Call,         // the call failed: no such class or member, or the Java code threw
+  OutOfMemory,  // the VM ran out of memory: an OutOfMemoryError, or no room for a reference
+};
+
 // The outcome of a bridge call: a value, or the error the Java side reported (an unknown class,
-// field or method, or an exception).
+// field or method, or an exception) and its kind.
 struct JavaResult {
   JavaValue value;
   std::string error;
+  JavaErrorKind errorKind = JavaErrorKind::Call;
 
   bool ok() const { return error.empty(); }
+  bool outOfMemory() const { return !ok() && errorKind == JavaErrorKind::OutOfMemory; }
   // The object result; nullptr when the call failed or gave no object (a Java null).
   JavaObjectRef object() const {
     const auto* o = std::get_if<JavaObjectRef>(&value);
     return o ? *o : nullptr;
   }
-  static JavaResult failure(std::string message) { return JavaResult{{}, std::move(message)}; }
+  static JavaResult failure(std::string message, JavaErrorKind kind = JavaErrorKind::Call) {
+    return JavaResult{{}, std::move(message), kind};
+  }
 };
 
 // The bridge to Android's Java classes. Classes are named by their dot-separated names.

@@ -3,12 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "ads/register.h"
-#include "app/register.h"
-#include "engagement/register.h"
 #include "engine/closest_name.h"
 #include "engine/scene_data.h"
-#include "guide/register.h"
+#include "phone/app_types.h"
 #include "world/runner.h"
 #include "world/script.h"
 
@@ -90,10 +87,7 @@ void checkScript(const std::string& text, const std::string& file, engine::Error
 }  // namespace
 
 void registerAppTypes(engine::ComponentRegistry& registry) {
-  ads::registerTypes(registry);
-  app::registerTypes(registry);
-  guide::registerTypes(registry);
-  engagement::registerTypes(registry);
+  phone::registerAppTypes(registry);
 }
 
 AppScenes::AppScenes(const std::filesystem::path& content) : library(content / "scenes", registry) {

@@ -9,7 +9,6 @@
 #include "host/screen/layout.h"
 #include "host/sim_ad_sdk.h"
 #include "host/simulated_http.h"
-#include "world/back_key.h"
 #include "world/input_trace.h"
 #include "world/typical_road.h"
 #include "world/ui_query.h"
@@ -59,8 +58,13 @@ host::AdViewer viewer(const Command& c) {
 
 }  // namespace
 
-Runner::Runner(World& world, std::ostream& out, std::ostream& errors, TraceOptions trace)
-    : world_(world), trace_(out, std::move(trace)), errors_(errors) {
+Runner::Runner(World& world, std::ostream& out, std::ostream& errors, TraceOptions trace,
+               AppInputs* inputs)
+    : world_(world),
+      worldInputs_(world),
+      inputs_(inputs ? *inputs : worldInputs_),
+      trace_(out, std::move(trace)),
+      errors_(errors) {
   trace_.nameFolder(world_.dataFolder(), "<data>");
   trace_.nameFolder(world_.content(), "<content>");
 }
@@ -101,7 +105,7 @@ bool Runner::step(const Command& c) {
 }
 
 void Runner::end() {
-  world_.stop();
+  inputs_.stop();
   world_.setAfterFrame(nullptr);
   trace_.flush();
 }
@@ -187,31 +191,29 @@ bool Runner::execute(const Command& c, bool) {
       if (c.verb == Verb::Restart && !started_) {
         return fail(c, "restart needs an app to restart: start it first (start)");
       }
-      if (c.verb == Verb::Restart) world_.stop();
-      if (auto started = world_.start(); !started) {
+      if (c.verb == Verb::Restart) inputs_.stop();
+      if (auto started = inputs_.start(); !started) {
         return fail(c, "the app did not start: " + started.error().message);
       }
       started_ = true;
       break;
     case Verb::Stop:
-      world_.stop();
+      inputs_.stop();
       break;
     case Verb::Wait:
-      world_.wait(seconds(a[0]));
+      inputs_.wait(seconds(a[0]));
       break;
     case Verb::Back:
-      pressBack(world_);
+      inputs_.back();
       break;
     case Verb::Focus:
-      world_.journal().record("focus", a[0]);
-      runtime->setFocus(a[0] == "gained");
+      inputs_.focus(a[0] == "gained");
       break;
     case Verb::Tap:
       return tap(c, *runtime);
     case Verb::Touch:
       // A finger anywhere: whatever is under it, if anything, takes it.
-      world_.device().screen().touch(static_cast<float>(seconds(a[0])),
-                                     static_cast<float>(seconds(a[1])));
+      inputs_.touch(static_cast<float>(seconds(a[0])), static_cast<float>(seconds(a[1])), nullptr);
       break;
     case Verb::Inspect: {
       const auto shown = cli::inspect(*runtime, a[0]);
@@ -242,7 +244,8 @@ bool Runner::tap(const Command& c, engine::Runtime& runtime) {
   // The script's finger goes on the middle of the button and presses nothing else.
   host::SimulatedScreen& screen = world_.device().screen();
   const host::ScreenRect rect = host::screenRectOf(*button, screen.width(), screen.height());
-  const host::Touch touch = screen.touch(rect.x + rect.width / 2, rect.y + rect.height / 2, button);
+  const host::Touch touch =
+      inputs_.touch(rect.x + rect.width / 2, rect.y + rect.height / 2, button);
   traceTap(world_.journal(), a[0], argument, touch);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/connection.h"
+#include "world/app_inputs.h"
 #include "world/script.h"
 #include "world/trace.h"
 #include "world/world.h"
@@ -15,11 +16,14 @@ namespace cli {
 // Runs a scenario script against a simulated world, writing the trace to `out` as it happens.
 // Answers the process exit code: 0 when the run completed, 1 when an expectation of the script
 // did not hold, 2 when a command failed. The message, as "FILE:LINE: what", goes to `errors`.
+// The script's actions on the app go through `inputs` when given (which outlives the runner),
+// and to the world's own process otherwise; settings, checks and inspections go to the world.
 class Runner {
  public:
   using ShotHook = std::function<void(World&, const std::string& name)>;
 
-  Runner(World& world, std::ostream& out, std::ostream& errors, TraceOptions trace = {});
+  Runner(World& world, std::ostream& out, std::ostream& errors, TraceOptions trace = {},
+         AppInputs* inputs = nullptr);
 
   // Called for each `shot NAME` and after each scene change, when set.
   void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
@@ -41,6 +45,8 @@ class Runner {
   bool expect(const Command& c);
 
   World& world_;
+  WorldInputs worldInputs_;
+  AppInputs& inputs_;
   Trace trace_;
   std::ostream& errors_;
   // The script's file, as errors name it.

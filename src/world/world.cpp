@@ -9,6 +9,7 @@
 
 #include "ads/all_ads.h"
 #include "config/atad_gm.h"
+#include "engine/check.h"
 #include "engine/event.h"
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
@@ -117,22 +118,18 @@ struct World::Impl {
     }
   }
 
-  engine::Expected<void> start() {
-    if (runtime) return engine::Unexpected{engine::Error{"the app is already running"}};
+  engine::RuntimeConfig nextProcess() {
     engine::RuntimeConfig config;
     config.platform =
         options.editor ? engine::RuntimePlatform::Editor : engine::RuntimePlatform::Android;
     config.seed = options.seed + processes++;
-    runtime = std::make_unique<engine::Runtime>(scenes->library, config);
-    runtime->log().keepLast(options.keptEntries);
-    clock.runtime = runtime.get();
-    // The device begins every frame, and polls the ad network as it does.
-    device.attach(*runtime, &ads, &ads);
-    ads.attach(*runtime, host::SimulatedAdSdk::Delivery::ByHost);
-    device.screen().showApp(runtime.get());
-    ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
-      device.journal().record("overlay", shown ? "shown" : "hidden");
-    });
+    return config;
+  }
+
+  engine::Expected<void> start() {
+    if (runtime) return engine::Unexpected{engine::Error{"the app is already running"}};
+    owned = std::make_unique<engine::Runtime>(scenes->library, nextProcess());
+    TRY(host(*owned));
     const std::size_t logged = runtime->log().lines().size();
     if (!runtime->boot()) {
       const auto& lines = runtime->log().lines();
@@ -140,11 +137,32 @@ struct World::Impl {
       stop();
       return engine::Unexpected{std::move(error)};
     }
+    hosted();
+    return {};
+  }
+
+  engine::Expected<void> host(engine::Runtime& process) {
+    if (runtime && runtime != &process) {
+      return engine::Unexpected{engine::Error{"the app is already running"}};
+    }
+    runtime = &process;
+    runtime->log().keepLast(options.keptEntries);
+    clock.runtime = runtime;
+    // The device begins every frame, and polls the ad network as it does.
+    device.attach(*runtime, &ads, &ads);
+    ads.attach(*runtime, host::SimulatedAdSdk::Delivery::ByHost);
+    device.screen().showApp(runtime);
+    ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
+      device.journal().record("overlay", shown ? "shown" : "hidden");
+    });
+    return {};
+  }
+
+  void hosted() {
     if (ads::AllAds* manager = ads::AllAds::Instance(*runtime)) {
       rewardOk = manager->RewardCallBackOk.connect(engine::Callback::bind<&RewardWatch::Ok>(watch));
       rewardNo = manager->RewardCallBackNo.connect(engine::Callback::bind<&RewardWatch::No>(watch));
     }
-    return {};
   }
 
   void stop() {
@@ -154,7 +172,8 @@ struct World::Impl {
     clock.offset += runtime->time();
     clock.runtime = nullptr;
     device.screen().showApp(nullptr);
-    runtime.reset();
+    runtime = nullptr;
+    owned.reset();
   }
 
   // On virtual time (`realTime` false) the frame loop runs far ahead of the disk: a frame waits
@@ -167,6 +186,8 @@ struct World::Impl {
       return;
     }
     if (!realTime) device.finishSaves();
+    // A hosted process's frames are its maker's to run.
+    ENGINE_CHECK(owned, "the world steps only its own app process");
     runtime->frame(seconds);
     if (afterFrame) afterFrame();
     if (runtime && runtime->quitRequested()) stop();
@@ -209,7 +230,9 @@ struct World::Impl {
   std::shared_ptr<AppScenes> scenes;
   RewardWatch watch;
   std::unique_ptr<host::JavaSide> javaSide;
-  std::unique_ptr<engine::Runtime> runtime;
+  // The running process: the world's own (`owned`), or one it hosts for its maker.
+  std::unique_ptr<engine::Runtime> owned;
+  engine::Runtime* runtime = nullptr;
   engine::Connection rewardOk;
   engine::Connection rewardNo;
   std::uint64_t processes = 0;
@@ -305,7 +328,7 @@ bool World::running() const {
   return impl_->runtime != nullptr;
 }
 engine::Runtime* World::runtime() {
-  return impl_->runtime.get();
+  return impl_->runtime;
 }
 void World::wait(double seconds) {
   impl_->wait(seconds);
@@ -319,6 +342,28 @@ double World::now() const {
 
 void World::setAfterFrame(std::function<void()> hook) {
   impl_->afterFrame = std::move(hook);
+}
+
+engine::SceneLibrary& World::scenes() {
+  return impl_->scenes->library;
+}
+engine::RuntimeConfig World::nextProcess() {
+  return impl_->nextProcess();
+}
+engine::Expected<void> World::host(engine::Runtime& runtime) {
+  return impl_->host(runtime);
+}
+void World::hosted() {
+  impl_->hosted();
+}
+void World::beforeHostedFrame() {
+  impl_->device.finishSaves();
+}
+void World::afterHostedFrame() {
+  if (impl_->afterFrame) impl_->afterFrame();
+}
+void World::release() {
+  impl_->stop();
 }
 
 }  // namespace cli

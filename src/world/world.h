@@ -106,6 +106,24 @@ class World {
   // Called after every frame of the app.
   void setAfterFrame(std::function<void()> hook);
 
+  // --- An app process made outside the world (a phone's entry, see phone/host.h), which the
+  // world hosts as it hosts its own: the same services, screen, ad network and journal. ---
+  // The scenes of the content, over every type of the app.
+  engine::SceneLibrary& scenes();
+  // The configuration of the world's next app process: each takes the next seed.
+  engine::RuntimeConfig nextProcess();
+  // Hosts `runtime`, made from nextProcess() over scenes(), whose first scene has not loaded;
+  // the reason when the app is running already.
+  engine::Expected<void> host(engine::Runtime& runtime);
+  // Its first scene has loaded.
+  void hosted();
+  // Around each of its frames, which its maker runs: the saves queued before the frame land
+  // first (as in wait()), and the frame's hook runs after.
+  void beforeHostedFrame();
+  void afterHostedFrame();
+  // Lets go of it as stop() ends the world's own process, before its maker destroys it.
+  void release();
+
   struct Impl;
 
  private:

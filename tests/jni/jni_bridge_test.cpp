@@ -293,6 +293,50 @@ TEST_F(JniBridgeTest, ObjectsAreReleasedWithTheirLastHandle) {
   EXPECT_EQ(jnitest::vmOutput(), "");
 }
 
+// A VM out of memory is an error of its own kind, told apart from a call that failed.
+TEST_F(JniBridgeTest, AnOutOfMemoryErrorIsAKindOfItsOwn) {
+  const JavaResult huge = bridge->callStatic(kValues, "blob", {1 << 30});
+  EXPECT_TRUE(huge.outOfMemory()) << huge.error;
+  EXPECT_EQ(huge.error.rfind("java.lang.OutOfMemoryError", 0), 0u) << huge.error;
+  const JavaResult thrown = bridge->callStatic(kThrows, "state", {});
+  EXPECT_FALSE(thrown.ok());
+  EXPECT_FALSE(thrown.outOfMemory());
+  EXPECT_EQ(shown(bridge->callStatic(kValues, "echo", {"after"})), "text after");
+}
+
+// A class's methods are listed once, whatever number of its names are called; its
+// constructors once too.
+TEST_F(JniBridgeTest, AClassIsListedOnceForAllItsMethodNames) {
+  EXPECT_EQ(shown(bridge->callStatic(kValues, "echo", {"a"})), "text a");
+  const std::size_t listed = bridge->classListings();
+  for (const char* method : {"length", "yes", "intMax", "half", "nothing", "absent", "length"})
+    bridge->callStatic(kValues, method,
+                       method == std::string("length") ? JavaArgs{"x"} : JavaArgs{});
+  EXPECT_EQ(bridge->classListings(), listed);
+  object(bridge->newObject(kOverloads, {}));
+  object(bridge->newObject(kOverloads, {std::string("n")}));
+  EXPECT_EQ(shown(bridge->callStatic(kOverloads, "take", {1})), "text int 1");
+  EXPECT_EQ(bridge->classListings(), listed + 2) << "the constructors, then the methods";
+}
+
+// The frame thread a bridge attaches shows in the VM under the bridge's name for it.
+TEST(JniFrameThread, IsAttachedUnderItsName) {
+  JavaVM* vm = jnitest::testVm();
+  ASSERT_NE(vm, nullptr);
+  std::string name;
+  std::thread([&] {
+    jni::JniBridgeOptions options;
+    options.threadName = "companion frame";
+    auto bridge = jni::JniBridge::attach(vm, options);
+    ASSERT_TRUE(bridge) << bridge.error().message;
+    const JavaObjectRef thread =
+        (*bridge)->callStatic("java.lang.Thread", "currentThread", {}).object();
+    ASSERT_NE(thread, nullptr);
+    name = shown((*bridge)->call(thread, "getName", {}));
+  }).join();
+  EXPECT_EQ(name, "text companion frame");
+}
+
 // Classes are found through the class loader in use: an app process's loader finds the
 // stand-ins, the system's does not.
 TEST_F(JniBridgeTest, ClassesAreFoundThroughTheLoaderInUse) {

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "cli/extras_feed.h"
-#include "cli/ui_query.h"
-#include "cli/world.h"
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
 #include "preview/frame_drawing.h"
 #include "render/headless_context.h"
+#include "world/extras_feed.h"
+#include "world/ui_query.h"
+#include "world/world.h"
 
 namespace {
 

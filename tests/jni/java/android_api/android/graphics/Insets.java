@@ -1,0 +1,11 @@
+package android.graphics;
+
+/** Type stand-in of Android's Insets; never run. */
+public final class Insets {
+  public final int left = 0;
+  public final int top = 0;
+  public final int right = 0;
+  public final int bottom = 0;
+
+  private Insets() {}
+}
