@@ -58,22 +58,22 @@ class SceneParser {
               const SceneExists& sceneExists)
       : file_(file), registry_(registry), sceneExists_(sceneExists) {}
 
-  Expected<std::shared_ptr<const SceneData>, Errors> parse(std::string_view text) {
+  SceneReading parse(std::string_view text) {
     try {
       return read(text);
     } catch (const json::exception& e) {
       // Every value is checked before it is taken; should one slip through, it is the file's error.
-      return Unexpected{Errors{file_ + ": " + e.what()}};
+      return {nullptr, Errors{file_ + ": " + e.what()}};
     }
   }
 
  private:
-  Expected<std::shared_ptr<const SceneData>, Errors> read(std::string_view text) {
+  SceneReading read(std::string_view text) {
     auto parsed = parseJsonDocument(text, file_);
-    if (!parsed) return Unexpected{Errors{std::move(parsed).error().message}};
+    if (!parsed) return {nullptr, Errors{std::move(parsed).error().message}};
     const json doc = std::move(parsed).value();
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-      return Unexpected{Errors{file_ + ": expected an object with an \"objects\" list"}};
+      return {nullptr, Errors{file_ + ": expected an object with an \"objects\" list"}};
     }
     for (const auto& [key, value] : doc.items()) {
       if (key != "objects") error("", "unknown key \"" + key + "\"");
@@ -88,8 +88,7 @@ class SceneParser {
       for (const auto& [field, value] : part.fields)
         checkReferences(*field, value, path + " " + part.type->name() + "." + field->name);
     });
-    if (!errors_.empty()) return Unexpected{std::move(errors_)};
-    return std::shared_ptr<const SceneData>(std::move(scene));
+    return {std::move(scene), std::move(errors_)};
   }
 
   void error(const std::string& where, const std::string& what) {
@@ -500,12 +499,19 @@ class SceneParser {
 
 }  // namespace
 
+SceneReading readScene(std::string_view json, const std::string& fileName,
+                       const ComponentRegistry& registry, const SceneExists& sceneExists) {
+  SceneParser parser(fileName, registry, sceneExists);
+  return parser.parse(json);
+}
+
 Expected<std::shared_ptr<const SceneData>, Errors> parseScene(std::string_view json,
                                                               const std::string& fileName,
                                                               const ComponentRegistry& registry,
                                                               const SceneExists& sceneExists) {
-  SceneParser parser(fileName, registry, sceneExists);
-  return parser.parse(json);
+  SceneReading reading = readScene(json, fileName, registry, sceneExists);
+  if (!reading.errors.empty()) return Unexpected{std::move(reading.errors)};
+  return std::move(reading.scene);
 }
 
 void forEachPart(

@@ -34,18 +34,24 @@ bool validSceneName(std::string_view name) {
 }  // namespace
 
 Expected<std::shared_ptr<const SceneData>, Errors> SceneLibrary::get(const std::string& name) {
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  if (!validSceneName(name)) return Unexpected{Errors{"\"" + name + "\" is not a scene name"}};
+  SceneReading reading = read(name);
+  if (!reading.errors.empty()) return Unexpected{std::move(reading.errors)};
+  return std::move(reading.scene);
+}
+
+SceneReading SceneLibrary::read(const std::string& name) {
+  if (auto it = cache_.find(name); it != cache_.end()) return {it->second, {}};
+  if (!validSceneName(name)) return {nullptr, Errors{"\"" + name + "\" is not a scene name"}};
   const std::string file = name + ".json";
   const std::optional<std::string> text = readFile(folder_ / file);
   if (!text) {
-    return Unexpected{
-        Errors{"no scene \"" + name + "\" (" + (folder_ / file).string() + " is missing)"}};
+    return {nullptr,
+            Errors{"no scene \"" + name + "\" (" + (folder_ / file).string() + " is missing)"}};
   }
-  auto scene =
-      TRY(parseScene(*text, file, registry_, [this](std::string_view n) { return contains(n); }));
-  cache_.emplace(name, scene);
-  return scene;
+  SceneReading reading =
+      readScene(*text, file, registry_, [this](std::string_view n) { return contains(n); });
+  if (reading.errors.empty()) cache_.emplace(name, reading.scene);
+  return reading;
 }
 
 bool SceneLibrary::contains(std::string_view name) const {

@@ -1,5 +1,6 @@
 #include "world/content_check.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -82,6 +83,14 @@ class NamedFiles {
   std::vector<std::string> assets_;
 };
 
+// Whether the line of a required field left unset ("FILE: OBJECT Type.field: required, ...") is
+// about a field that the file does set, to a value refused with an error of its own.
+bool refusedValue(const std::string& unset, const engine::Errors& errors) {
+  const std::string field = unset.substr(0, unset.rfind(": required") + 2);
+  return std::any_of(errors.begin(), errors.end(),
+                     [&](const std::string& e) { return e.starts_with(field); });
+}
+
 void checkScript(const std::string& text, const std::string& file, engine::Errors& problems) {
   auto script = parseScript(text, file);
   if (!script) problems.insert(problems.end(), script.error().begin(), script.error().end());
@@ -126,14 +135,14 @@ engine::Errors checkContent(const std::filesystem::path& content, AppScenes& app
   }
   const NamedFiles files(content);
   for (const auto& name : names) {
-    auto scene = library.get(name);
-    if (!scene) {
-      problems.insert(problems.end(), scene.error().begin(), scene.error().end());
-      continue;
+    // A file with errors is checked as far as it could be read: one error hides no other.
+    engine::SceneReading reading = library.read(name);
+    problems.insert(problems.end(), reading.errors.begin(), reading.errors.end());
+    if (!reading.scene) continue;
+    for (auto& unset : engine::unsetRequiredFields(*reading.scene)) {
+      if (!refusedValue(unset, reading.errors)) problems.push_back(std::move(unset));
     }
-    for (auto& unset : engine::unsetRequiredFields(**scene))
-      problems.push_back(std::move(unset));
-    files.check(**scene, problems);
+    files.check(*reading.scene, problems);
   }
   return problems;
 }
