@@ -55,8 +55,8 @@ void eachPart(const std::vector<ObjectData>& level, const std::string& parentPat
 class SceneParser {
  public:
   SceneParser(const std::string& file, const ComponentRegistry& registry,
-              const SceneExists& sceneExists)
-      : file_(file), registry_(registry), sceneExists_(sceneExists) {}
+              const SceneExists& sceneExists, const SceneNames& sceneNames)
+      : file_(file), registry_(registry), sceneExists_(sceneExists), sceneNames_(sceneNames) {}
 
   SceneReading parse(std::string_view text) {
     try {
@@ -271,7 +271,8 @@ class SceneParser {
         if (!v.is_string()) return wrong();
         const std::string name = v.get<std::string>();
         if (!name.empty() && !sceneExists_(name)) {
-          return Unexpected{Error{"no scene \"" + name + "\" in the app's scenes"}};
+          return Unexpected{Error{"no scene \"" + name + "\" in the app's scenes" +
+                                  (sceneNames_ ? didYouMean(name, sceneNames_()) : "")}};
         }
         return SceneFieldValue(name);
       }
@@ -493,6 +494,7 @@ class SceneParser {
   const std::string& file_;
   const ComponentRegistry& registry_;
   const SceneExists& sceneExists_;
+  const SceneNames& sceneNames_;
   Errors errors_;
   const std::vector<ObjectData>* roots_ = nullptr;
 };
@@ -500,8 +502,9 @@ class SceneParser {
 }  // namespace
 
 SceneReading readScene(std::string_view json, const std::string& fileName,
-                       const ComponentRegistry& registry, const SceneExists& sceneExists) {
-  SceneParser parser(fileName, registry, sceneExists);
+                       const ComponentRegistry& registry, const SceneExists& sceneExists,
+                       const SceneNames& sceneNames) {
+  SceneParser parser(fileName, registry, sceneExists, sceneNames);
   return parser.parse(json);
 }
 

@@ -50,6 +50,8 @@ struct SceneData {
 
 // Whether a scene of the given name exists, for the check of the fields that name scenes.
 using SceneExists = std::function<bool(std::string_view name)>;
+// The names of the scenes that exist, for the "did you mean" of a field naming none of them.
+using SceneNames = std::function<std::vector<std::string>()>;
 
 // A scene file as far as it could be read, and every error found in it. With errors, `scene`
 // holds what was valid (an object, element, component or field with an error is left out): never
@@ -62,7 +64,8 @@ struct SceneReading {
 
 // Reads the JSON text of a scene. Every error names the file, the object path and the field.
 SceneReading readScene(std::string_view json, const std::string& fileName,
-                       const ComponentRegistry& registry, const SceneExists& sceneExists);
+                       const ComponentRegistry& registry, const SceneExists& sceneExists,
+                       const SceneNames& sceneNames = {});
 
 // Parses the JSON text of a scene: on any error no scene results, and all of the file's errors
 // are given.
@@ -101,6 +104,8 @@ class SceneLibrary {
   Expected<std::string> firstScene() const;
   // Whether the app has a scene of that name: parsed already, or a file of the folder.
   bool contains(std::string_view name) const;
+  // The names of the folder's scene files, sorted.
+  std::vector<std::string> names() const;
   const std::filesystem::path& folder() const { return folder_; }
   const ComponentRegistry& registry() const { return registry_; }
 

@@ -71,7 +71,8 @@ TEST(ContentCheck, EachKindOfProblemIsOneLineNamingTheFileTheObjectAndTheField) 
       {"a misspelt operation", final, "\"operation\": \"Play\"", "\"operation\": \"Plya\"",
        "RobloxFinal has no operation \"Plya\"; did you mean \"Play\"?"},
       {"a field naming no scene", final, "\"NextScene\": \"Mods\"", "\"NextScene\": \"Modz\"",
-       "RobloxFinal.json: ModsLink GoToScene.NextScene: no scene \"Modz\""},
+       "RobloxFinal.json: ModsLink GoToScene.NextScene: no scene \"Modz\" in the app's scenes; "
+       "did you mean \"Mods\"?"},
       {"a required field left out", final, "\"ConsentWindow\": \"Canvas/ConsentWindow\",", "",
        "RobloxFinal.json: Final RobloxFinal.ConsentWindow: required, but not set"},
       {"a picture that is not there", "scenes/RobloxGuide0.json", "\"tip3\",", "\"tip3b\",",

@@ -1,0 +1,109 @@
+// The commands as a maker types them: for each, the command lines that go wrong, with their exit
+// codes and what they say.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/command_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path source(const std::string& relative) {
+  return fs::path(std::getenv("COMPANION_SOURCE_DIR")) / relative;
+}
+
+// A fresh path in the temporary folder, removed with the object.
+struct TemporaryPath {
+  explicit TemporaryPath(const std::string& prefix)
+      : path(fs::temp_directory_path() /
+             ("companion-" + prefix + "-" + std::to_string(std::random_device()()))) {}
+  ~TemporaryPath() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+// A copy of the default app's content, to break.
+struct ContentCopy : TemporaryPath {
+  ContentCopy() : TemporaryPath("content") {
+    fs::copy(source("content"), path, fs::copy_options::recursive);
+  }
+  // Replaces the first `from` in the file by `to`.
+  void edit(const std::string& file, const std::string& from, const std::string& to) const {
+    std::ifstream in(path / file);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << ": " << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path / file, std::ios::trunc) << text;
+  }
+};
+
+testsupport::CommandRun companion(const std::string& args) {
+  return testsupport::runCommand(std::string(COMPANION_BINARY) + " " + args);
+}
+
+// One command line, how it ends, and what it says on stdout and on stderr ("" checks nothing).
+struct Case {
+  std::string args;
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+void expectRun(const Case& c) {
+  SCOPED_TRACE(c.args);
+  const auto run = companion(c.args);
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  EXPECT_THAT(run.out, testing::HasSubstr(c.out));
+  EXPECT_THAT(run.err, testing::HasSubstr(c.err));
+}
+
+TEST(CheckCommand, ReportsEveryProblemOfEveryFile) {
+  ContentCopy broken;
+  broken.edit("scenes/RobloxGuide0.json", "\"Final_scene_name\": \"RobloxFinal\"",
+              "\"Final_scene_name\": \"RobloxFinl\"");
+  broken.edit("scenes/RobloxGuide0.json", "\"tip3\",", "\"tip33\",");
+  broken.edit("scenes/Mods.json", "\"#1B1B24FF\"", "\"#1B1B2ZFF\"");
+  fs::remove(broken.path / "assets/NeonCity.zip");
+  const std::string content = " --content " + broken.path.string();
+  const Case cases[] = {
+      {"check", 0, "content: no problems", ""},
+      {"check" + content, 1,
+       "RobloxGuide0.json: Guide RobloxGuideContoller.Final_scene_name: no scene \"RobloxFinl\" "
+       "in the app's scenes; did you mean \"RobloxFinal\"?\n",
+       ""},
+      {"check" + content, 1, "GuideImages: no picture \"tip33\" (pictures/tip33.png); did you mean",
+       ""},
+      {"check" + content, 1, "Mods.json: Main Camera camera.background: expected a colour text",
+       ""},
+      {"check" + content, 1, "no packed asset \"NeonCity.zip\"", ""},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
+TEST(ObjectsCommand, ANameOfNoSceneGetsTheClosest) {
+  const Case cases[] = {
+      {"objects RobloxGuide0", 0, "Guide\n", ""},
+      {"objects robloxguide0", 1, "", "no scene \"robloxguide0\" ("},
+      {"objects robloxguide0", 1, "", "is missing); did you mean \"RobloxGuide0\"?\n"},
+      {"objects Nowhere", 1, "", "no scene \"Nowhere\""},
+      {"objects", 2, "", "scene is required"},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
+}  // namespace
