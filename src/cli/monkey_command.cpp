@@ -30,6 +30,8 @@ int monkeyCommand(MonkeyOptions options) {
   } else {
     options.content = defaultContentFolder();
   }
+  // Broken content stops the monkey before it plays, as it stops a run.
+  if (!contentHolds(options.content)) return 1;
   // A replay starts from the data folder as the run found it: a copy is kept until the run passed.
   std::string before;
   if (!options.data.empty()) {

@@ -106,4 +106,18 @@ TEST(ObjectsCommand, ANameOfNoSceneGetsTheClosest) {
     expectRun(c);
 }
 
+TEST(MonkeyCommand, RefusesWhatItCannotPlay) {
+  ContentCopy broken;
+  broken.edit("scenes/manifest.json", "Loading", "Lodaing");
+  const std::string content = " --content " + broken.path.string();
+  const Case cases[] = {
+      {"monkey --events 3", 0, "monkey: seed 1, 3 events", ""},
+      {"monkey --events 3" + content, 1, "",
+       "manifest.json: first: no scene \"Lodaing\"; did you mean \"Loading\"?\n"},
+      {"monkey --events 3" + content, 1, "", "the content has 1 problem; nothing was run"},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
 }  // namespace
