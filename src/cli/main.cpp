@@ -69,12 +69,15 @@ int main(int argc, char** argv) {
   auto* monkeyCommand = app.add_subcommand(
       "monkey", "play random events on the app until an invariant breaks; print its road");
   monkeyCommand->add_option("--seed", monkey.seed, "the seed of the events (default 1)");
-  monkeyCommand->add_option("--events", monkey.events, "how many events (default 10000)")
-      ->check(CLI::Range(0LL, 1000000000LL));
+  auto* events =
+      monkeyCommand->add_option("--events", monkey.events, "how many events (default 10000)")
+          ->check(CLI::Range(0LL, 1000000000LL));
+  // One length of the run: given both, neither would be what was asked for.
   monkeyCommand
       ->add_option("--hours", monkey.appHours,
                    "play until this many hours of app time have passed, instead")
-      ->check(CLI::Range(0.0, 10000.0));
+      ->check(CLI::Range(0.0, 10000.0))
+      ->excludes(events);
   monkeyCommand->add_option("--data", monkey.data, "the device's data folder, kept between runs");
   monkeyCommand->add_option("--content", monkey.content, "the app's content folder");
   monkeyCommand->add_option("--trace", monkey.trace, "write the trace to this file");

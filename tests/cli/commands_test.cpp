@@ -115,6 +115,8 @@ TEST(MonkeyCommand, RefusesWhatItCannotPlay) {
       {"monkey --events 3" + content, 1, "",
        "manifest.json: first: no scene \"Lodaing\"; did you mean \"Loading\"?\n"},
       {"monkey --events 3" + content, 1, "", "the content has 1 problem; nothing was run"},
+      {"monkey --events 3 --hours 1", 2, "", "--events excludes --hours"},
+      {"monkey --hours 1 --events 3", 2, "", "--events excludes --hours"},
   };
   for (const auto& c : cases)
     expectRun(c);
