@@ -1,8 +1,11 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "cli/commands.h"
@@ -21,6 +24,26 @@ void addNetworkOptions(CLI::App& command, cli::NetworkOptions& network) {
   command.add_option("--probe", network.probe,
                      "with --network real: the URL the connectivity probe's requests go to "
                      "(default: $COMPANION_PROBE, else the app's own)");
+}
+
+// A seed is 64 bits written in decimal digits: a sign, or a number past the largest, would
+// otherwise wrap around to another seed.
+CLI::Validator seedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto read = std::from_chars(text.data(), end, value);
+        if (!text.empty() && read.ec == std::errc() && read.ptr == end) return {};
+        return "a seed is a whole number from 0 to " +
+               std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not \"" + text + "\"";
+      },
+      "SEED");
+}
+
+template <class Seed>
+void addSeedOption(CLI::App& command, Seed& seed, const std::string& description) {
+  command.add_option("--seed", seed, description)->check(seedNumber());
 }
 
 }  // namespace
@@ -46,7 +69,7 @@ int main(int argc, char** argv) {
                        "run the Android side in a JVM, over Java stand-ins of its classes");
   runCommand->add_option("--shots", run.shots, "write a PNG of the screen per shot and scene");
   runCommand->add_option("--content", run.content, "the app's content folder");
-  runCommand->add_option("--seed", run.seed, "replay the random draws of the run with this seed");
+  addSeedOption(*runCommand, run.seed, "replay the random draws of the run with this seed");
   runCommand->add_flag("--json", run.json, "the trace as one JSON object per line");
   runCommand->add_option("--only", run.only, "the trace kinds to write: KIND[,KIND...]");
   addNetworkOptions(*runCommand, run.network);
@@ -58,7 +81,7 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--data", preview.data, "the device's data folder, kept between runs");
   previewCommand->add_option("--content", preview.content, "the app's content folder");
   previewCommand->add_option("--seconds", preview.seconds, "close after this many seconds");
-  previewCommand->add_option("--seed", preview.seed, "replay the random draws with this seed");
+  addSeedOption(*previewCommand, preview.seed, "replay the random draws with this seed");
   previewCommand->add_option("--record", preview.record,
                              "where the R key writes its recording (default: recording.txt)");
   previewCommand->add_option("--shots", preview.shots,
@@ -68,7 +91,7 @@ int main(int argc, char** argv) {
   cli::MonkeyOptions monkey;
   auto* monkeyCommand = app.add_subcommand(
       "monkey", "play random events on the app until an invariant breaks; print its road");
-  monkeyCommand->add_option("--seed", monkey.seed, "the seed of the events (default 1)");
+  addSeedOption(*monkeyCommand, monkey.seed, "the seed of the events (default 1)");
   auto* events =
       monkeyCommand->add_option("--events", monkey.events, "how many events (default 10000)")
           ->check(CLI::Range(0LL, 1000000000LL));

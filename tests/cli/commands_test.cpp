@@ -122,4 +122,16 @@ TEST(MonkeyCommand, RefusesWhatItCannotPlay) {
     expectRun(c);
 }
 
+TEST(SeedOption, IsAWholeNumberOf64BitsInEveryCommandThatTakesIt) {
+  for (const std::string command : {"run", "preview", "monkey"}) {
+    for (const std::string seed :
+         {"-1", "99999999999999999999", "18446744073709551616", "0x10", "+5", "''"}) {
+      expectRun({command + " --seed " + seed, 2, "",
+                 "--seed: a seed is a whole number from 0 to 18446744073709551615, not \""});
+    }
+  }
+  expectRun({"run --seed 18446744073709551615", 0, "0.000 seed 18446744073709551615\n", ""});
+  expectRun({"monkey --seed 0 --events 3", 0, "monkey: seed 0, 3 events", ""});
+}
+
 }  // namespace
