@@ -1,14 +1,17 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "cli/commands.h"
+#include "engine/closest_name.h"
 #include "monkey/monkey.h"
 
 namespace {
@@ -44,6 +47,26 @@ CLI::Validator seedNumber() {
 template <class Seed>
 void addSeedOption(CLI::App& command, Seed& seed, const std::string& description) {
   command.add_option("--seed", seed, description)->check(seedNumber());
+}
+
+// The first word of the command line that is no option names the subcommand; when it names none,
+// the message that says so, with the closest name and the list (the command line's own parser
+// would only say that a subcommand is required).
+std::optional<std::string> unknownSubcommand(CLI::App& app, int argc, char** argv) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    names.push_back(command->get_name());
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.starts_with("-")) continue;
+    if (std::find(names.begin(), names.end(), word) != names.end()) return std::nullopt;
+    std::string known;
+    for (const auto& name : names)
+      known += (known.empty() ? "" : ", ") + name;
+    return "companion: unknown subcommand \"" + word + "\"" + engine::didYouMean(word, names) +
+           "\nthe subcommands: " + known;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -115,6 +138,10 @@ int main(int argc, char** argv) {
   objectsCommand->add_option("scene", content.scene, "the scene's name")->required();
   objectsCommand->add_option("--content", content.content, "the app's content folder");
 
+  if (const auto unknown = unknownSubcommand(app, argc, argv)) {
+    std::cerr << *unknown << "\n";
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

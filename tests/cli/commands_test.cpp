@@ -134,4 +134,17 @@ TEST(SeedOption, IsAWholeNumberOf64BitsInEveryCommandThatTakesIt) {
   expectRun({"monkey --seed 0 --events 3", 0, "monkey: seed 0, 3 events", ""});
 }
 
+TEST(Subcommand, AnUnknownOneIsAUsageErrorWithTheClosestName) {
+  const std::string known = "the subcommands: run, preview, monkey, check, scenes, objects\n";
+  const Case cases[] = {
+      {"runn", 2, "", "companion: unknown subcommand \"runn\"; did you mean \"run\"?\n" + known},
+      {"objeccts RobloxFinal", 2, "", "unknown subcommand \"objeccts\"; did you mean \"objects\"?"},
+      {"fly", 2, "", "companion: unknown subcommand \"fly\"\n" + known},
+      {"", 2, "", "A subcommand is required"},
+      {"--help", 0, "Subcommands:", ""},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
 }  // namespace
