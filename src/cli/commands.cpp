@@ -5,6 +5,7 @@
 #include <random>
 
 #include "cli/java_stand_ins.h"
+#include "cli/stop_signals.h"
 #include "engine/closest_name.h"
 #include "engine/scene_data.h"
 #include "world/content_check.h"
@@ -173,6 +174,8 @@ int runCommand(const RunOptions& options) {
     WorldOptions worldSetup = worldOptions(options);
     worldSetup.scenes = contentHolds(worldSetup.content);
     if (!worldSetup.scenes) return 1;
+    const StopSignals signals;
+    worldSetup.stopSignal = signals.received();
     if (network->real) {
       if (!putOnRealNetwork(*network, worldSetup)) return 1;
       // Real answers come in real time: the app's time-outs must mean what they mean on a phone.

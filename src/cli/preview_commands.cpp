@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/stop_signals.h"
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
 #include "world/back_key.h"
@@ -126,6 +127,9 @@ int previewCommandHere(const PreviewOptions& options) {
     session.settings.push_back(scriptLine(c));
   try {
     if (network->real && !putOnRealNetwork(*network, o)) return 1;
+    // Before the window's libraries start: they keep a handler that is there already.
+    const StopSignals signals;
+    o.stopSignal = signals.received();
     World world(o);
     if (!settings->commands.empty()) {
       std::ostringstream ignored;
@@ -149,6 +153,11 @@ int previewCommandHere(const PreviewOptions& options) {
     const int code = preview::runWindow(target, window);
     world.stop();  // while the trace is still written: a failed save on its way is in it
     target.finishShots();
+    if (const int signal = world.stopSignal()) {
+      std::cerr << "companion: the preview was stopped by " << signalName(signal)
+                << "; the trace is complete to that moment\n";
+      return 128 + signal;
+    }
     return code;
   } catch (const std::exception& e) {
     std::cerr << "companion: " << e.what() << "\n";

@@ -59,7 +59,8 @@ void PreviewSession::tapAd() {
 }
 
 bool PreviewSession::finished() {
-  return !world_.running() || (options_.seconds > 0 && elapsed_ >= options_.seconds);
+  return !world_.running() || (options_.seconds > 0 && elapsed_ >= options_.seconds) ||
+         world_.stopSignal() != 0;
 }
 
 host::Touch PreviewSession::touch(float x, float y, const engine::Object* aim) {

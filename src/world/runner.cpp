@@ -1,6 +1,8 @@
 #include "world/runner.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -126,7 +128,19 @@ bool Runner::execute(const Command& c) {
     world_.setAfterFrame(nullptr);
     return false;
   }
+  if (const int signal = world_.stopSignal()) return stopped(c, signal);
   return true;
+}
+
+bool Runner::stopped(const Command& c, int signal) {
+  // The app ends as a stop ends it, its saves on disk and their failures in the trace.
+  end();
+  char at[32];
+  std::snprintf(at, sizeof at, "%.3f", world_.now());
+  errors_ << file_ << ":" << c.line << ": the run was stopped by " << signalName(signal) << " at "
+          << at << " s; the trace is complete to that moment\n";
+  code_ = 128 + signal;
+  return false;
 }
 
 bool Runner::execute(const Command& c, bool) {
@@ -289,6 +303,12 @@ bool Runner::expect(const Command& c) {
       message << "\n  " << Trace::text(trace_.line(i));
   }
   return fail(c, message.str(), 1);
+}
+
+std::string signalName(int signal) {
+  if (signal == SIGTERM) return "SIGTERM";
+  if (signal == SIGINT) return "SIGINT";
+  return "signal " + std::to_string(signal);
 }
 
 const char* typicalRoadScript() {
