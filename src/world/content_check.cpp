@@ -8,8 +8,10 @@
 #include "app/register.h"
 #include "engagement/register.h"
 #include "engine/closest_name.h"
+#include "engine/paths.h"
 #include "engine/scene_data.h"
 #include "guide/register.h"
+#include "host/http_request.h"
 #include "world/runner.h"
 #include "world/script.h"
 
@@ -42,6 +44,7 @@ class NamedFiles {
  public:
   explicit NamedFiles(const std::filesystem::path& content)
       : pictures_(namesIn(content / "pictures", ".png")),
+        assetsFolder_((content / "assets").string()),
         assets_(namesIn(content / "assets", "")) {}
 
   void check(const engine::SceneData& scene, engine::Errors& problems) const {
@@ -69,17 +72,29 @@ class NamedFiles {
                        engine::didYouMean(name, pictures_));
   }
 
-  // A mod's install button names the packed file it installs.
+  // A mod's install button names the packed file it installs. The app reads it from its
+  // location under the packed assets, by the rule of every read of a packed asset.
   void asset(const engine::ButtonBinding& binding, const std::string& where,
              engine::Errors& problems) const {
     if (binding.componentType != "ModInstaller" || binding.operation != "InstallWorld") return;
     const auto* name = std::get_if<std::string>(&binding.argument);
-    if (!name || contains(assets_, *name)) return;
-    problems.push_back(where + ": ModInstaller.InstallWorld: no packed asset \"" + *name +
-                       "\" (assets/" + *name + ")" + engine::didYouMean(*name, assets_));
+    if (!name) return;
+    const std::string what = where + ": ModInstaller.InstallWorld: ";
+    const host::FileLocation file =
+        host::resolveFileLocation(engine::joinPath(assetsFolder_, *name), assetsFolder_);
+    if (!file.refusal.empty()) {
+      problems.push_back(what + "the packed asset \"" + *name +
+                         "\" cannot be read: " + file.refusal);
+      return;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file.path, ec)) return;
+    problems.push_back(what + "no packed asset \"" + *name + "\" (assets/" + *name + ")" +
+                       engine::didYouMean(*name, assets_));
   }
 
   std::vector<std::string> pictures_;
+  std::string assetsFolder_;
   std::vector<std::string> assets_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -145,6 +146,64 @@ TEST(Subcommand, AnUnknownOneIsAUsageErrorWithTheClosestName) {
   };
   for (const auto& c : cases)
     expectRun(c);
+}
+
+// The road of the mod-install scenario up to its install of `name`, without its checks.
+std::string installRoad(const std::string& name) {
+  std::ifstream in(source("scenarios/mod-install.txt"));
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string road = s.str().substr(0, s.str().find("expect "));
+  road.replace(road.find("InstallWorld SkyIsland.zip"), 26, "InstallWorld " + name);
+  return road;
+}
+
+TEST(CheckCommand, HoldsPackedAssetsToTheRuleOfTheRunsRead) {
+  struct Layout {
+    const char* what;
+    std::string name;  // what the install button names
+    // Moves the packed mod where the name says (in the content folder at `c`).
+    std::function<void(const fs::path& c)> place;
+    bool read;  // whether the app may read it
+  };
+  const Layout layouts[] = {
+      {"a name with a folder part", "sub/SkyIsland.zip",
+       [](const fs::path& c) {
+         fs::create_directory(c / "assets/sub");
+         fs::rename(c / "assets/SkyIsland.zip", c / "assets/sub/SkyIsland.zip");
+       },
+       true},
+      {"a link out of the folder", "SkyIsland.zip",
+       [](const fs::path& c) {
+         fs::rename(c / "assets/SkyIsland.zip", c / "SkyIsland.zip");
+         fs::create_symlink("../SkyIsland.zip", c / "assets/SkyIsland.zip");
+       },
+       false},
+      {"a \"..\" out of the folder", "../SkyIsland.zip",
+       [](const fs::path& c) { fs::rename(c / "assets/SkyIsland.zip", c / "SkyIsland.zip"); },
+       false},
+      {"an absolute path", "/etc/hostname", [](const fs::path&) {}, false},
+  };
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.what);
+    ContentCopy content;
+    l.place(content.path);
+    content.edit("scenes/Mods.json", "\"SkyIsland.zip\"", "\"" + l.name + "\"");
+    const std::string refused =
+        "ModInstaller.InstallWorld: the packed asset \"" + l.name + "\" cannot be read: ";
+    const std::string outside =
+        " lies outside the folder " + (content.path / "assets/").string() + "\n";
+    expectRun({"check --content " + content.path.string(), l.read ? 0 : 1,
+               l.read ? "no problems" : refused, ""});
+    if (!l.read) expectRun({"check --content " + content.path.string(), 1, outside, ""});
+
+    const TemporaryPath script("script");
+    std::ofstream(script.path) << installRoad(l.name);
+    expectRun({"run " + script.path.string() + " --content " + content.path.string(),
+               l.read ? 0 : 1,
+               l.read ? "http GET <content>/assets/" + l.name + " -> success\n" : "",
+               l.read ? "" : refused});
+  }
 }
 
 }  // namespace
