@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "engine/closest_name.h"
 #include "monkey/monkey.h"
+#include "world/printable.h"
 
 namespace {
 
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
 
   CLI::App app{"companion: runs the companion app on a simulated device"};
   app.require_subcommand(1);
+  // The parser's errors quote the command line's words.
+  app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+    return cli::printable(CLI::FailureMessage::simple(failed, e), cli::LineBreaks::Keep);
+  });
   cli::RunOptions run;
   auto* runCommand =
       app.add_subcommand("run", "run the app headless on virtual time, print the trace");
@@ -139,7 +144,7 @@ int main(int argc, char** argv) {
   objectsCommand->add_option("--content", content.content, "the app's content folder");
 
   if (const auto unknown = unknownSubcommand(app, argc, argv)) {
-    std::cerr << *unknown << "\n";
+    std::cerr << cli::printable(*unknown, cli::LineBreaks::Keep) << "\n";
     return 2;
   }
   try {

@@ -12,6 +12,7 @@
 #include "host/sim_ad_sdk.h"
 #include "world/back_key.h"
 #include "world/extras_feed.h"
+#include "world/printable.h"
 #include "world/runner.h"
 #include "world/script_file.h"
 #include "world/world.h"
@@ -81,19 +82,19 @@ std::optional<Script> previewSettings(const PreviewOptions& options, const Netwo
   if (options.script.empty()) return settings;
   auto text = readScriptFile(options.script);
   if (!text) {
-    std::cerr << "companion: " << text.error().message << "\n";
+    std::cerr << "companion: " << printable(text.error().message) << "\n";
     return std::nullopt;
   }
   const auto script = parseScript(*text, options.script);
   if (!script) {
     for (const auto& error : script.error())
-      std::cerr << error << "\n";
+      std::cerr << printable(error) << "\n";
     return std::nullopt;
   }
   if (network.real) {
     const engine::Errors refused = simulatedNetworkSettings(*script);
     for (const auto& error : refused)
-      std::cerr << error << "\n";
+      std::cerr << printable(error) << "\n";
     if (!refused.empty()) return std::nullopt;
   }
   // Only the world's settings are taken from the script; the user does the rest.
@@ -107,7 +108,7 @@ std::optional<Script> previewSettings(const PreviewOptions& options, const Netwo
 int previewCommandHere(const PreviewOptions& options) {
   const auto network = chooseNetwork(options.network);
   if (!network) {
-    std::cerr << "companion: " << network.error().message << "\n";
+    std::cerr << "companion: " << printable(network.error().message) << "\n";
     return 2;
   }
   const auto settings = previewSettings(options, *network);
@@ -142,7 +143,7 @@ int previewCommandHere(const PreviewOptions& options) {
         world.journal().addListener([&trace](const host::JournalEntry& e) { trace.write(e); });
     recordSeed(world);
     if (auto started = world.start(); !started) {
-      std::cerr << "companion: " << started.error().message << "\n";
+      std::cerr << "companion: " << printable(started.error().message) << "\n";
       return 1;
     }
     preview::WindowOptions window;
@@ -160,7 +161,7 @@ int previewCommandHere(const PreviewOptions& options) {
     }
     return code;
   } catch (const std::exception& e) {
-    std::cerr << "companion: " << e.what() << "\n";
+    std::cerr << "companion: " << printable(e.what()) << "\n";
     return 1;
   }
 }

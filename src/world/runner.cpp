@@ -13,6 +13,7 @@
 #include "host/simulated_http.h"
 #include "world/back_key.h"
 #include "world/input_trace.h"
+#include "world/printable.h"
 #include "world/typical_road.h"
 #include "world/ui_query.h"
 
@@ -114,7 +115,8 @@ void Runner::applySettings(const Script& settings) {
 
 bool Runner::fail(const Command& c, const std::string& message, int code) {
   trace_.flush();
-  errors_ << file_ << ":" << c.line << ": " << message << "\n";
+  errors_ << printable(file_ + ":" + std::to_string(c.line) + ": " + message, LineBreaks::Keep)
+          << "\n";
   code_ = code;
   return false;
 }
@@ -137,8 +139,8 @@ bool Runner::stopped(const Command& c, int signal) {
   end();
   char at[32];
   std::snprintf(at, sizeof at, "%.3f", world_.now());
-  errors_ << file_ << ":" << c.line << ": the run was stopped by " << signalName(signal) << " at "
-          << at << " s; the trace is complete to that moment\n";
+  errors_ << printable(file_) << ":" << c.line << ": the run was stopped by " << signalName(signal)
+          << " at " << at << " s; the trace is complete to that moment\n";
   code_ = 128 + signal;
   return false;
 }

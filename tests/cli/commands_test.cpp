@@ -206,4 +206,32 @@ TEST(CheckCommand, HoldsPackedAssetsToTheRuleOfTheRunsRead) {
   }
 }
 
+// Control bytes of scripts, content and the command line reach no terminal raw.
+TEST(Messages, EscapeTheControlBytesOfOutsideText) {
+  const std::string red = "\x1b[31m";
+  const TemporaryPath script("script");
+  std::ofstream(script.path) << "start\n" + red + "fly\nwait 3\n";
+  const TemporaryPath tap("script");
+  std::ofstream(tap.path) << "start\nwait 3\ntap \"a" + red + "b\"\n";
+  ContentCopy content;
+  content.edit("scenes/Mods.json", "\"PrevScene\"", "\"Prev\\u001b[31mScene\"");
+  const std::string broken = " --content " + content.path.string();
+  const Case cases[] = {
+      {"run " + script.path.string(), 2, "", ":2: unknown command \"\\e[31mfly\"\n"},
+      {"run " + tap.path.string(), 2, "", ":3: tap: no control matches \"a\\e[31mb\"\n"},
+      {"check" + broken, 1, "Navigation GoToScene: unknown field \"Prev\\e[31mScene\"\n", ""},
+      {"run" + broken, 1, "", "Navigation GoToScene: unknown field \"Prev\\e[31mScene\"\n"},
+      {"run '" + red + "'", 2, "", "File does not exist: \\e[31m\n"},
+      {"'run" + red + "'", 2, "", "unknown subcommand \"run\\e[31m\"\n"},
+      {"run --seed '" + red + "'", 2, "", "not \"\\e[31m\"\n"},
+      {"run --only '" + red + "'", 2, "", "no trace line is of the kind \"\\e[31m\""},
+  };
+  for (const auto& c : cases) {
+    expectRun(c);
+    const auto run = companion(c.args);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.args;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << c.args;
+  }
+}
+
 }  // namespace
