@@ -76,7 +76,7 @@ class SceneParser {
       return {nullptr, Errors{file_ + ": expected an object with an \"objects\" list"}};
     }
     for (const auto& [key, value] : doc.items()) {
-      if (key != "objects") error("", "unknown key \"" + key + "\"");
+      if (key != "objects") error("", "unknown key \"" + key + "\"" + didYouMean(key, {"objects"}));
     }
     auto scene = std::make_shared<SceneData>();
     scene->file = file_;
@@ -142,7 +142,7 @@ class SceneParser {
         readFields(value, path + " " + key, part);
         data.elements.push_back(std::move(part));
       } else {
-        error(path, "unknown key \"" + key + "\"");
+        error(path, "unknown key \"" + key + "\"" + didYouMean(key, objectKeys()));
       }
     }
     return data;
@@ -155,7 +155,8 @@ class SceneParser {
     }
     for (const auto& [key, value] : j.items()) {
       if (key != "type" && key != "enabled" && key != "fields") {
-        error(path, "unknown key \"" + key + "\" in a component");
+        error(path, "unknown key \"" + key + "\" in a component" +
+                        didYouMean(key, {"type", "enabled", "fields"}));
       }
     }
     if (!j.contains("type") || !j["type"].is_string()) {
@@ -339,7 +340,8 @@ class SceneParser {
     if (!l.is_object()) return Unexpected{Error{"expected a JSON object, not " + quote(l)}};
     for (const auto& [key, value] : l.items()) {
       if (key != "object" && key != "component" && key != "operation" && key != "argument") {
-        return Unexpected{Error{"unknown key \"" + key + "\" in a listener"}};
+        return Unexpected{Error{"unknown key \"" + key + "\" in a listener" +
+                                didYouMean(key, {"object", "component", "operation", "argument"})}};
       }
     }
     if (!l.contains("object") || !l["object"].is_string() || !l.contains("component") ||
@@ -440,6 +442,14 @@ class SceneParser {
     if (!op->accepts(binding.argument)) {
       error(where, what + " takes " + std::string(argumentKindName(op->argument)));
     }
+  }
+
+  // The keys an object may have: its own and its elements'.
+  std::vector<std::string> objectKeys() const {
+    std::vector<std::string> keys = {"name", "active", "components", "children"};
+    for (auto& element : registry_.elementNames())
+      keys.push_back(std::move(element));
+    return keys;
   }
 
   static std::vector<std::string> fieldNames(const ComponentType& type) {

@@ -87,6 +87,12 @@ TEST(ContentCheck, EachKindOfProblemIsOneLineNamingTheFileTheObjectAndTheField) 
       {"a first scene that is not there", "scenes/manifest.json", "Loading", "Lodaing",
        "manifest.json: first: no scene \"Lodaing\"; did you mean \"Loading\"?"},
       {"malformed JSON", final, "{", "{,", "RobloxFinal.json: malformed JSON"},
+      {"a misspelt key of an object", final, "\"rect\": {", "\"rekt\": {",
+       ": unknown key \"rekt\"; did you mean \"rect\"?"},
+      {"a misspelt key of a component", final, "\"fields\": {", "\"fieldz\": {",
+       "Final: unknown key \"fieldz\" in a component; did you mean \"fields\"?"},
+      {"a misspelt key of a listener", final, "\"operation\": \"Play\"", "\"operatoin\": \"Play\"",
+       "unknown key \"operatoin\" in a listener; did you mean \"operation\"?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
