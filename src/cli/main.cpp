@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/version.h"
 #include "engine/closest_name.h"
 #include "monkey/monkey.h"
 #include "world/printable.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
 
   CLI::App app{"companion: runs the companion app on a simulated device"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", cli::versionText(), "print the version and the commit");
   // The parser's errors quote the command line's words.
   app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
     return cli::printable(CLI::FailureMessage::simple(failed, e), cli::LineBreaks::Keep);

@@ -234,4 +234,12 @@ TEST(Messages, EscapeTheControlBytesOfOutsideText) {
   }
 }
 
+TEST(VersionOption, PrintsTheVersionAndTheCommit) {
+  const auto run = companion("--version");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out,
+              testing::MatchesRegex(
+                  "companion [0-9]+\\.[0-9]+\\.[0-9]+ \\(commit ([0-9a-f]{12}|unknown)\\)\n"));
+}
+
 }  // namespace
