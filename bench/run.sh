@@ -6,7 +6,8 @@
 # Usage: bash bench/run.sh [--quick] [--no-instructions] [--only WORD]
 #   --quick            fewer rounds: a rougher table in a fraction of the time
 #   --no-instructions  leave out the instruction counts (callgrind)
-#   --only WORD        only the measures whose group is named with WORD (frame, install, ...)
+#   --only WORD        only the measures whose group is named with WORD (frame, install, ...); a
+#                      WORD that names no group is an error that lists the groups
 # The install is measured in a scratch folder under $TMPDIR (default /var/tmp, which is on disk
 # where /tmp may be in memory); the folder is removed at the end.
 set -euo pipefail

@@ -5,12 +5,14 @@
 //               [--no-instructions] [--only WORD]
 //
 // --only measures just the groups whose name holds WORD ("frame", "install", ...), for a quick
-// look at one measure while working on it.
+// look at one measure while working on it; a WORD that no group's name holds is an error (exit
+// code 2) that lists the groups.
 // The scratch folder, on the file system that installs are measured on, is the caller's to make
 // and to remove (bench/run.sh does both). The table reports and never fails: the exit code is 0
-// whatever it shows.
+// whatever it shows; 2 for a bad command line.
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -101,9 +103,21 @@ int main(int argc, char** argv) {
 #endif
     {"a frame from Java", bench::phoneFrameRows},
   };
+  const auto chosen = [&only](const Group& group) {
+    return std::string_view(group.name).find(only) != std::string_view::npos;
+  };
+  // A word that names no group would measure nothing and print an empty table as if it had.
+  if (std::none_of(std::begin(groups), std::end(groups), chosen)) {
+    std::cerr << "speed_table: --only " << only << ": no group of measures is named with \"" << only
+              << "\"; the groups:";
+    for (const Group& group : groups)
+      std::cerr << " \"" << group.name << "\"";
+    std::cerr << "\n";
+    return 2;
+  }
   std::vector<bench::Row> rows;
   for (const Group& group : groups) {
-    if (std::string_view(group.name).find(only) == std::string_view::npos) continue;
+    if (!chosen(group)) continue;
     std::cerr << "measuring " << group.name << "...\n";
     try {
       for (auto& row : group.measure(options))

@@ -14,15 +14,21 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR=/ CCACHE_NOHASHDIR=1
 seconds="${1:-60}"
 shift || true
+if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
+  echo "fuzz.sh: SECONDS is a whole number, not \"$seconds\"" >&2
+  echo "usage: scripts/fuzz.sh [SECONDS] [NAME...]" >&2
+  exit 2
+fi
 bash scripts/install-deps.sh
 cmake --preset fuzz
+# The names are checked against the targets before anything is built.
+targets=$(bash scripts/fuzz_targets.sh build/fuzz/tests/fuzz/fuzzers.txt "$@")
 cmake --build --preset fuzz
 ctest --preset fuzz
 
 work=build/fuzz/work
 failed=()
 while read -r name binary seeds; do
-  if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
   mkdir -p "$work/corpus/$name" "$work/crashes/$name"
   echo "fuzzing $name for ${seconds}s" >&2
   # shellcheck disable=SC2086 # the seed folders are words
@@ -34,7 +40,7 @@ while read -r name binary seeds; do
     tail -n 40 "$work/$name.log" >&2
   fi
   grep -E '^stat::number_of_executed_units' "$work/$name.log" >&2 || true
-done <build/fuzz/tests/fuzz/fuzzers.txt
+done <<<"$targets"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz targets that failed: ${failed[*]} (inputs in $work/crashes/)" >&2

@@ -5,9 +5,11 @@
 #include <random>
 
 #include "cli/java_stand_ins.h"
+#include "cli/stop_signals.h"
 #include "engine/closest_name.h"
 #include "engine/scene_data.h"
 #include "world/content_check.h"
+#include "world/printable.h"
 #include "world/runner.h"
 #include "world/scene_listing.h"
 #include "world/script.h"
@@ -54,7 +56,7 @@ std::shared_ptr<AppScenes> contentHolds(const std::filesystem::path& content) {
   auto scenes = std::make_shared<AppScenes>(content);
   const engine::Errors problems = checkContent(content, *scenes);
   for (const auto& problem : problems)
-    std::cerr << problem << "\n";
+    std::cerr << printable(problem) << "\n";
   if (problems.empty()) return scenes;
   std::cerr << "companion: the content has " << problems.size()
             << (problems.size() == 1 ? " problem" : " problems") << "; nothing was run\n";
@@ -65,9 +67,9 @@ int checkCommand(const ContentOptions& options) {
   const auto folder = contentFolder(options.content);
   const engine::Errors problems = checkContentAndRoad(folder, typicalRoadFile());
   for (const auto& problem : problems)
-    std::cout << problem << "\n";
+    std::cout << printable(problem) << "\n";
   if (!problems.empty()) return 1;
-  std::cout << folder.string() << ": no problems\n";
+  std::cout << printable(folder.string()) << ": no problems\n";
   return 0;
 }
 
@@ -82,12 +84,13 @@ int scenesCommand(const ContentOptions& options) {
       names.push_back(entry.path().stem().string());
   }
   if (ec) {
-    std::cerr << "companion: cannot read " << folder.string() << ": " << ec.message() << "\n";
+    std::cerr << "companion: cannot read " << printable(folder.string()) << ": " << ec.message()
+              << "\n";
     return 1;
   }
   std::sort(names.begin(), names.end());
   for (const auto& name : names)
-    std::cout << name << (first && *first == name ? " (first)" : "") << "\n";
+    std::cout << printable(name) << (first && *first == name ? " (first)" : "") << "\n";
   return 0;
 }
 
@@ -96,10 +99,12 @@ int objectsCommand(const ContentOptions& options) {
   auto scene = scenes.library.get(options.scene);
   if (!scene) {
     for (const auto& error : scene.error())
-      std::cerr << error << "\n";
+      std::cerr << printable(error) << "\n";
     return 1;
   }
-  printObjects(**scene, std::cout);
+  std::ostringstream objects;
+  printObjects(**scene, objects);
+  std::cout << printable(objects.str(), LineBreaks::Keep);
   return 0;
 }
 
@@ -129,7 +134,7 @@ bool usableDataFolder(const std::string& data) {
       std::filesystem::is_directory(data, ec)) {
     return true;
   }
-  std::cerr << "companion: the data folder " << data << " is a file, not a folder\n";
+  std::cerr << "companion: the data folder " << printable(data) << " is a file, not a folder\n";
   return false;
 }
 
@@ -141,7 +146,7 @@ int runCommand(const RunOptions& options) {
   if (!file.empty()) {
     auto read = readScriptFile(file);
     if (!read) {
-      std::cerr << "companion: " << read.error().message << "\n";
+      std::cerr << "companion: " << printable(read.error().message) << "\n";
       return 2;
     }
     text = std::move(read).value();
@@ -149,30 +154,32 @@ int runCommand(const RunOptions& options) {
   const auto script = parseScript(text, file.empty() ? "typical-road.txt (built in)" : file);
   const auto trace = traceOptions(options);
   if (!trace) {
-    std::cerr << "companion: " << trace.error().message << "\n";
+    std::cerr << "companion: " << printable(trace.error().message) << "\n";
     return 2;
   }
   const auto network = chooseNetwork(options.network);
   if (!network) {
-    std::cerr << "companion: " << network.error().message << "\n";
+    std::cerr << "companion: " << printable(network.error().message) << "\n";
     return 2;
   }
   if (!usableDataFolder(options.data)) return 2;
   if (!script) {
     for (const auto& error : script.error())
-      std::cerr << error << "\n";
+      std::cerr << printable(error) << "\n";
     return 2;
   }
   if (network->real) {
     const engine::Errors refused = simulatedNetworkSettings(*script);
     for (const auto& error : refused)
-      std::cerr << error << "\n";
+      std::cerr << printable(error) << "\n";
     if (!refused.empty()) return 2;
   }
   try {
     WorldOptions worldSetup = worldOptions(options);
     worldSetup.scenes = contentHolds(worldSetup.content);
     if (!worldSetup.scenes) return 1;
+    const StopSignals signals;
+    worldSetup.stopSignal = signals.received();
     if (network->real) {
       if (!putOnRealNetwork(*network, worldSetup)) return 1;
       // Real answers come in real time: the app's time-outs must mean what they mean on a phone.
@@ -181,7 +188,7 @@ int runCommand(const RunOptions& options) {
     World world(std::move(worldSetup));
     if (options.java) {
       if (auto java = useJavaStandIns(world); !java) {
-        std::cerr << "companion: " << java.error().message << "\n";
+        std::cerr << "companion: " << printable(java.error().message) << "\n";
         return 1;
       }
     }
@@ -190,7 +197,7 @@ int runCommand(const RunOptions& options) {
     if (!options.shots.empty()) {
       auto installed = installShots(runner, absoluteFolder(options.shots));
       if (!installed) {
-        std::cerr << "companion: " << installed.error().message << "\n";
+        std::cerr << "companion: " << printable(installed.error().message) << "\n";
         return 2;
       }
       shots = std::move(installed).value();
@@ -199,7 +206,7 @@ int runCommand(const RunOptions& options) {
     if (shots) shots->finish();
     return code;
   } catch (const std::exception& e) {
-    std::cerr << "companion: " << e.what() << "\n";
+    std::cerr << "companion: " << printable(e.what()) << "\n";
     return 1;
   }
 }

@@ -1,12 +1,20 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/version.h"
+#include "engine/closest_name.h"
 #include "monkey/monkey.h"
+#include "world/printable.h"
 
 namespace {
 
@@ -23,6 +31,46 @@ void addNetworkOptions(CLI::App& command, cli::NetworkOptions& network) {
                      "(default: $COMPANION_PROBE, else the app's own)");
 }
 
+// A seed is 64 bits written in decimal digits: a sign, or a number past the largest, would
+// otherwise wrap around to another seed.
+CLI::Validator seedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto read = std::from_chars(text.data(), end, value);
+        if (!text.empty() && read.ec == std::errc() && read.ptr == end) return {};
+        return "a seed is a whole number from 0 to " +
+               std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not \"" + text + "\"";
+      },
+      "SEED");
+}
+
+template <class Seed>
+void addSeedOption(CLI::App& command, Seed& seed, const std::string& description) {
+  command.add_option("--seed", seed, description)->check(seedNumber());
+}
+
+// The first word of the command line that is no option names the subcommand; when it names none,
+// the message that says so, with the closest name and the list (the command line's own parser
+// would only say that a subcommand is required).
+std::optional<std::string> unknownSubcommand(CLI::App& app, int argc, char** argv) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    names.push_back(command->get_name());
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.starts_with("-")) continue;
+    if (std::find(names.begin(), names.end(), word) != names.end()) return std::nullopt;
+    std::string known;
+    for (const auto& name : names)
+      known += (known.empty() ? "" : ", ") + name;
+    return "companion: unknown subcommand \"" + word + "\"" + engine::didYouMean(word, names) +
+           "\nthe subcommands: " + known;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +82,11 @@ int main(int argc, char** argv) {
 
   CLI::App app{"companion: runs the companion app on a simulated device"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", cli::versionText(), "print the version and the commit");
+  // The parser's errors quote the command line's words.
+  app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+    return cli::printable(CLI::FailureMessage::simple(failed, e), cli::LineBreaks::Keep);
+  });
   cli::RunOptions run;
   auto* runCommand =
       app.add_subcommand("run", "run the app headless on virtual time, print the trace");
@@ -46,7 +99,7 @@ int main(int argc, char** argv) {
                        "run the Android side in a JVM, over Java stand-ins of its classes");
   runCommand->add_option("--shots", run.shots, "write a PNG of the screen per shot and scene");
   runCommand->add_option("--content", run.content, "the app's content folder");
-  runCommand->add_option("--seed", run.seed, "replay the random draws of the run with this seed");
+  addSeedOption(*runCommand, run.seed, "replay the random draws of the run with this seed");
   runCommand->add_flag("--json", run.json, "the trace as one JSON object per line");
   runCommand->add_option("--only", run.only, "the trace kinds to write: KIND[,KIND...]");
   addNetworkOptions(*runCommand, run.network);
@@ -58,7 +111,7 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--data", preview.data, "the device's data folder, kept between runs");
   previewCommand->add_option("--content", preview.content, "the app's content folder");
   previewCommand->add_option("--seconds", preview.seconds, "close after this many seconds");
-  previewCommand->add_option("--seed", preview.seed, "replay the random draws with this seed");
+  addSeedOption(*previewCommand, preview.seed, "replay the random draws with this seed");
   previewCommand->add_option("--record", preview.record,
                              "where the R key writes its recording (default: recording.txt)");
   previewCommand->add_option("--shots", preview.shots,
@@ -68,13 +121,16 @@ int main(int argc, char** argv) {
   cli::MonkeyOptions monkey;
   auto* monkeyCommand = app.add_subcommand(
       "monkey", "play random events on the app until an invariant breaks; print its road");
-  monkeyCommand->add_option("--seed", monkey.seed, "the seed of the events (default 1)");
-  monkeyCommand->add_option("--events", monkey.events, "how many events (default 10000)")
-      ->check(CLI::Range(0LL, 1000000000LL));
+  addSeedOption(*monkeyCommand, monkey.seed, "the seed of the events (default 1)");
+  auto* events =
+      monkeyCommand->add_option("--events", monkey.events, "how many events (default 10000)")
+          ->check(CLI::Range(0LL, 1000000000LL));
+  // One length of the run: given both, neither would be what was asked for.
   monkeyCommand
       ->add_option("--hours", monkey.appHours,
                    "play until this many hours of app time have passed, instead")
-      ->check(CLI::Range(0.0, 10000.0));
+      ->check(CLI::Range(0.0, 10000.0))
+      ->excludes(events);
   monkeyCommand->add_option("--data", monkey.data, "the device's data folder, kept between runs");
   monkeyCommand->add_option("--content", monkey.content, "the app's content folder");
   monkeyCommand->add_option("--trace", monkey.trace, "write the trace to this file");
@@ -89,6 +145,10 @@ int main(int argc, char** argv) {
   objectsCommand->add_option("scene", content.scene, "the scene's name")->required();
   objectsCommand->add_option("--content", content.content, "the app's content folder");
 
+  if (const auto unknown = unknownSubcommand(app, argc, argv)) {
+    std::cerr << cli::printable(*unknown, cli::LineBreaks::Keep) << "\n";
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "monkey/monkey.h"
+#include "world/printable.h"
 
 namespace cli {
 
@@ -30,6 +31,8 @@ int monkeyCommand(MonkeyOptions options) {
   } else {
     options.content = defaultContentFolder();
   }
+  // Broken content stops the monkey before it plays, as it stops a run.
+  if (!contentHolds(options.content)) return 1;
   // A replay starts from the data folder as the run found it: a copy is kept until the run passed.
   std::string before;
   if (!options.data.empty()) {
@@ -41,8 +44,8 @@ int monkeyCommand(MonkeyOptions options) {
       fs::remove_all(before, ec);
       fs::copy(options.data, before, fs::copy_options::recursive, ec);
       if (ec) {
-        std::cerr << "companion: cannot copy the data folder to " << before << ": " << ec.message()
-                  << "\n";
+        std::cerr << "companion: cannot copy the data folder to " << printable(before) << ": "
+                  << ec.message() << "\n";
         return 2;
       }
       run += " --data COPY";
@@ -55,7 +58,7 @@ int monkeyCommand(MonkeyOptions options) {
   if (!options.trace.empty()) {
     trace.open(options.trace, std::ios::binary | std::ios::trunc);
     if (!trace) {
-      std::cerr << "companion: cannot write the trace to " << options.trace << "\n";
+      std::cerr << "companion: cannot write the trace to " << printable(options.trace) << "\n";
       return 2;
     }
     hooks.trace = [&trace](std::string_view line) { trace << line << '\n'; };
@@ -80,9 +83,9 @@ int monkeyCommand(MonkeyOptions options) {
     }
     return 0;
   }
-  std::cerr << "monkey: " << outcome.broken << "\n"
+  std::cerr << "monkey: " << printable(outcome.broken, LineBreaks::Keep) << "\n"
             << "monkey: seed " << options.seed << ", broken after " << summary
-            << "; the script on stdout replays the road: " << run << " SCRIPT\n";
+            << "; the script on stdout replays the road: " << printable(run) << " SCRIPT\n";
   std::cout << replayScript(options, outcome, run, before);
   return 1;
 }

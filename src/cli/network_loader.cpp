@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/module_beside_binary.h"
 #include "host/real_network_module.h"
+#include "world/printable.h"
 #include "world/world.h"
 
 namespace cli {
@@ -39,7 +40,7 @@ engine::Expected<host::RealHttpFactory> realNetwork(const NetworkChoice& choice)
 bool putOnRealNetwork(const NetworkChoice& choice, WorldOptions& world) {
   auto http = realNetwork(choice);
   if (!http) {
-    std::cerr << "companion: " << http.error().message << "\n";
+    std::cerr << "companion: " << printable(http.error().message) << "\n";
     return false;
   }
   world.realHttp = std::move(http).value();

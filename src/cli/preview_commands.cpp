@@ -7,10 +7,12 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/stop_signals.h"
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
 #include "world/back_key.h"
 #include "world/extras_feed.h"
+#include "world/printable.h"
 #include "world/runner.h"
 #include "world/script_file.h"
 #include "world/world.h"
@@ -80,19 +82,19 @@ std::optional<Script> previewSettings(const PreviewOptions& options, const Netwo
   if (options.script.empty()) return settings;
   auto text = readScriptFile(options.script);
   if (!text) {
-    std::cerr << "companion: " << text.error().message << "\n";
+    std::cerr << "companion: " << printable(text.error().message) << "\n";
     return std::nullopt;
   }
   const auto script = parseScript(*text, options.script);
   if (!script) {
     for (const auto& error : script.error())
-      std::cerr << error << "\n";
+      std::cerr << printable(error) << "\n";
     return std::nullopt;
   }
   if (network.real) {
     const engine::Errors refused = simulatedNetworkSettings(*script);
     for (const auto& error : refused)
-      std::cerr << error << "\n";
+      std::cerr << printable(error) << "\n";
     if (!refused.empty()) return std::nullopt;
   }
   // Only the world's settings are taken from the script; the user does the rest.
@@ -106,7 +108,7 @@ std::optional<Script> previewSettings(const PreviewOptions& options, const Netwo
 int previewCommandHere(const PreviewOptions& options) {
   const auto network = chooseNetwork(options.network);
   if (!network) {
-    std::cerr << "companion: " << network.error().message << "\n";
+    std::cerr << "companion: " << printable(network.error().message) << "\n";
     return 2;
   }
   const auto settings = previewSettings(options, *network);
@@ -126,6 +128,9 @@ int previewCommandHere(const PreviewOptions& options) {
     session.settings.push_back(scriptLine(c));
   try {
     if (network->real && !putOnRealNetwork(*network, o)) return 1;
+    // Before the window's libraries start: they keep a handler that is there already.
+    const StopSignals signals;
+    o.stopSignal = signals.received();
     World world(o);
     if (!settings->commands.empty()) {
       std::ostringstream ignored;
@@ -138,7 +143,7 @@ int previewCommandHere(const PreviewOptions& options) {
         world.journal().addListener([&trace](const host::JournalEntry& e) { trace.write(e); });
     recordSeed(world);
     if (auto started = world.start(); !started) {
-      std::cerr << "companion: " << started.error().message << "\n";
+      std::cerr << "companion: " << printable(started.error().message) << "\n";
       return 1;
     }
     preview::WindowOptions window;
@@ -152,9 +157,14 @@ int previewCommandHere(const PreviewOptions& options) {
               << " s of the app\n";
     world.stop();  // while the trace is still written: a failed save on its way is in it
     target.finishShots();
+    if (const int signal = world.stopSignal()) {
+      std::cerr << "companion: the preview was stopped by " << signalName(signal)
+                << "; the trace is complete to that moment\n";
+      return 128 + signal;
+    }
     return code;
   } catch (const std::exception& e) {
-    std::cerr << "companion: " << e.what() << "\n";
+    std::cerr << "companion: " << printable(e.what()) << "\n";
     return 1;
   }
 }

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/module_beside_binary.h"
 #include "cli/preview_module.h"
+#include "world/printable.h"
 
 namespace cli {
 
@@ -42,12 +43,12 @@ engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std:
 int previewCommand(const PreviewOptions& options) {
   // A bad command line is told before the renderer loads.
   if (auto network = chooseNetwork(options.network); !network) {
-    std::cerr << "companion: " << network.error().message << "\n";
+    std::cerr << "companion: " << printable(network.error().message) << "\n";
     return 2;
   }
   auto module = loadPreviewModule();
   if (!module) {
-    std::cerr << "companion: " << module.error().message << "\n";
+    std::cerr << "companion: " << printable(module.error().message) << "\n";
     return 1;
   }
   return (*module)->previewCommand(options);

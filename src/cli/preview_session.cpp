@@ -10,6 +10,7 @@
 #include "preview/shot_writer.h"
 #include "world/back_key.h"
 #include "world/input_trace.h"
+#include "world/printable.h"
 #include "world/script.h"
 
 namespace cli {
@@ -59,7 +60,8 @@ void PreviewSession::tapAd() {
 }
 
 bool PreviewSession::finished() {
-  return !world_.running() || (options_.seconds > 0 && elapsed_ >= options_.seconds);
+  return !world_.running() || (options_.seconds > 0 && elapsed_ >= options_.seconds) ||
+         world_.stopSignal() != 0;
 }
 
 host::Touch PreviewSession::touch(float x, float y, const engine::Object* aim) {
@@ -86,16 +88,18 @@ void PreviewSession::setFocus(bool focused) {
 void PreviewSession::toggleRecording() {
   if (!recorder_.recording()) {
     recorder_.begin();
-    std::cerr << "preview: recording; R again writes " << options_.recording.string() << "\n";
+    std::cerr << "preview: recording; R again writes " << printable(options_.recording.string())
+              << "\n";
     return;
   }
   std::ofstream out(options_.recording, std::ios::binary | std::ios::trunc);
   out << recorder_.end();
   out.close();
   if (!out) {
-    std::cerr << "preview: cannot write the recording to " << options_.recording.string() << "\n";
+    std::cerr << "preview: cannot write the recording to " << printable(options_.recording.string())
+              << "\n";
   } else {
-    std::cerr << "preview: recording written to " << options_.recording.string() << "\n";
+    std::cerr << "preview: recording written to " << printable(options_.recording.string()) << "\n";
   }
 }
 
@@ -114,7 +118,7 @@ void PreviewSession::saveShot() {
     writer_->write(shooter_->render(runtime(), feed_.current()), file);
     world_.journal().record("shot", file.string());
   } catch (const std::exception& e) {
-    std::cerr << "preview: no screenshot: " << e.what() << "\n";
+    std::cerr << "preview: no screenshot: " << printable(e.what()) << "\n";
   }
 }
 
@@ -123,7 +127,7 @@ void PreviewSession::finishShots() {
   try {
     writer_->finish();
   } catch (const std::exception& e) {
-    std::cerr << "preview: " << e.what() << "\n";
+    std::cerr << "preview: " << printable(e.what()) << "\n";
   }
 }
 

@@ -112,6 +112,14 @@ std::vector<std::string> ComponentRegistry::componentNames() const {
   return names;
 }
 
+std::vector<std::string> ComponentRegistry::elementNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, type] : byName_) {
+    if (type->isElement()) names.push_back(name);
+  }
+  return names;
+}
+
 const ComponentType* ComponentRegistry::find(std::type_index identity) const {
   auto it = byIdentity_.find(identity);
   return it == byIdentity_.end() ? nullptr : it->second;

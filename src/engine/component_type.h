@@ -515,6 +515,8 @@ class ComponentRegistry {
   const ComponentType* find(std::type_index identity) const;
   // The names of the component types (not the elements), in order.
   std::vector<std::string> componentNames() const;
+  // The names of the element types, in order.
+  std::vector<std::string> elementNames() const;
 
  private:
   template <class E>

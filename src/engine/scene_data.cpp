@@ -55,28 +55,28 @@ void eachPart(const std::vector<ObjectData>& level, const std::string& parentPat
 class SceneParser {
  public:
   SceneParser(const std::string& file, const ComponentRegistry& registry,
-              const SceneExists& sceneExists)
-      : file_(file), registry_(registry), sceneExists_(sceneExists) {}
+              const SceneExists& sceneExists, const SceneNames& sceneNames)
+      : file_(file), registry_(registry), sceneExists_(sceneExists), sceneNames_(sceneNames) {}
 
-  Expected<std::shared_ptr<const SceneData>, Errors> parse(std::string_view text) {
+  SceneReading parse(std::string_view text) {
     try {
       return read(text);
     } catch (const json::exception& e) {
       // Every value is checked before it is taken; should one slip through, it is the file's error.
-      return Unexpected{Errors{file_ + ": " + e.what()}};
+      return {nullptr, Errors{file_ + ": " + e.what()}};
     }
   }
 
  private:
-  Expected<std::shared_ptr<const SceneData>, Errors> read(std::string_view text) {
+  SceneReading read(std::string_view text) {
     auto parsed = parseJsonDocument(text, file_);
-    if (!parsed) return Unexpected{Errors{std::move(parsed).error().message}};
+    if (!parsed) return {nullptr, Errors{std::move(parsed).error().message}};
     const json doc = std::move(parsed).value();
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-      return Unexpected{Errors{file_ + ": expected an object with an \"objects\" list"}};
+      return {nullptr, Errors{file_ + ": expected an object with an \"objects\" list"}};
     }
     for (const auto& [key, value] : doc.items()) {
-      if (key != "objects") error("", "unknown key \"" + key + "\"");
+      if (key != "objects") error("", "unknown key \"" + key + "\"" + didYouMean(key, {"objects"}));
     }
     auto scene = std::make_shared<SceneData>();
     scene->file = file_;
@@ -88,8 +88,7 @@ class SceneParser {
       for (const auto& [field, value] : part.fields)
         checkReferences(*field, value, path + " " + part.type->name() + "." + field->name);
     });
-    if (!errors_.empty()) return Unexpected{std::move(errors_)};
-    return std::shared_ptr<const SceneData>(std::move(scene));
+    return {std::move(scene), std::move(errors_)};
   }
 
   void error(const std::string& where, const std::string& what) {
@@ -143,7 +142,7 @@ class SceneParser {
         readFields(value, path + " " + key, part);
         data.elements.push_back(std::move(part));
       } else {
-        error(path, "unknown key \"" + key + "\"");
+        error(path, "unknown key \"" + key + "\"" + didYouMean(key, objectKeys()));
       }
     }
     return data;
@@ -156,7 +155,8 @@ class SceneParser {
     }
     for (const auto& [key, value] : j.items()) {
       if (key != "type" && key != "enabled" && key != "fields") {
-        error(path, "unknown key \"" + key + "\" in a component");
+        error(path, "unknown key \"" + key + "\" in a component" +
+                        didYouMean(key, {"type", "enabled", "fields"}));
       }
     }
     if (!j.contains("type") || !j["type"].is_string()) {
@@ -272,7 +272,8 @@ class SceneParser {
         if (!v.is_string()) return wrong();
         const std::string name = v.get<std::string>();
         if (!name.empty() && !sceneExists_(name)) {
-          return Unexpected{Error{"no scene \"" + name + "\" in the app's scenes"}};
+          return Unexpected{Error{"no scene \"" + name + "\" in the app's scenes" +
+                                  (sceneNames_ ? didYouMean(name, sceneNames_()) : "")}};
         }
         return SceneFieldValue(name);
       }
@@ -339,7 +340,8 @@ class SceneParser {
     if (!l.is_object()) return Unexpected{Error{"expected a JSON object, not " + quote(l)}};
     for (const auto& [key, value] : l.items()) {
       if (key != "object" && key != "component" && key != "operation" && key != "argument") {
-        return Unexpected{Error{"unknown key \"" + key + "\" in a listener"}};
+        return Unexpected{Error{"unknown key \"" + key + "\" in a listener" +
+                                didYouMean(key, {"object", "component", "operation", "argument"})}};
       }
     }
     if (!l.contains("object") || !l["object"].is_string() || !l.contains("component") ||
@@ -442,6 +444,14 @@ class SceneParser {
     }
   }
 
+  // The keys an object may have: its own and its elements'.
+  std::vector<std::string> objectKeys() const {
+    std::vector<std::string> keys = {"name", "active", "components", "children"};
+    for (auto& element : registry_.elementNames())
+      keys.push_back(std::move(element));
+    return keys;
+  }
+
   static std::vector<std::string> fieldNames(const ComponentType& type) {
     std::vector<std::string> names;
     for (const auto& f : type.fields())
@@ -494,18 +504,27 @@ class SceneParser {
   const std::string& file_;
   const ComponentRegistry& registry_;
   const SceneExists& sceneExists_;
+  const SceneNames& sceneNames_;
   Errors errors_;
   const std::vector<ObjectData>* roots_ = nullptr;
 };
 
 }  // namespace
 
+SceneReading readScene(std::string_view json, const std::string& fileName,
+                       const ComponentRegistry& registry, const SceneExists& sceneExists,
+                       const SceneNames& sceneNames) {
+  SceneParser parser(fileName, registry, sceneExists, sceneNames);
+  return parser.parse(json);
+}
+
 Expected<std::shared_ptr<const SceneData>, Errors> parseScene(std::string_view json,
                                                               const std::string& fileName,
                                                               const ComponentRegistry& registry,
                                                               const SceneExists& sceneExists) {
-  SceneParser parser(fileName, registry, sceneExists);
-  return parser.parse(json);
+  SceneReading reading = readScene(json, fileName, registry, sceneExists);
+  if (!reading.errors.empty()) return Unexpected{std::move(reading.errors)};
+  return std::move(reading.scene);
 }
 
 void forEachPart(

@@ -50,9 +50,25 @@ struct SceneData {
 
 // Whether a scene of the given name exists, for the check of the fields that name scenes.
 using SceneExists = std::function<bool(std::string_view name)>;
+// The names of the scenes that exist, for the "did you mean" of a field naming none of them.
+using SceneNames = std::function<std::vector<std::string>()>;
 
-// Parses the JSON text of a scene. Every error names the file, the object path and the field; on
-// any error no scene results, and all of the file's errors are given.
+// A scene file as far as it could be read, and every error found in it. With errors, `scene`
+// holds what was valid (an object, element, component or field with an error is left out): never
+// run, it lets a check report what the rest of the file names (pictures, packed assets) as well.
+// Null when the file is no scene at all (malformed JSON, no "objects" list).
+struct SceneReading {
+  std::shared_ptr<const SceneData> scene;
+  Errors errors;
+};
+
+// Reads the JSON text of a scene. Every error names the file, the object path and the field.
+SceneReading readScene(std::string_view json, const std::string& fileName,
+                       const ComponentRegistry& registry, const SceneExists& sceneExists,
+                       const SceneNames& sceneNames = {});
+
+// Parses the JSON text of a scene: on any error no scene results, and all of the file's errors
+// are given.
 Expected<std::shared_ptr<const SceneData>, Errors> parseScene(std::string_view json,
                                                               const std::string& fileName,
                                                               const ComponentRegistry& registry,
@@ -78,6 +94,9 @@ class SceneLibrary {
 
   // The scene of that name, or every reason why there is none.
   Expected<std::shared_ptr<const SceneData>, Errors> get(const std::string& name);
+  // The same as a reading (SceneReading): for a file with errors, what could be read of it too.
+  // Only a scene without errors is kept.
+  SceneReading read(const std::string& name);
   // Reads and parses every scene file of the folder now, so that loading a scene later reads no
   // disk; answers how many were parsed. A file with errors is left for its load to report.
   std::size_t preload();
@@ -85,6 +104,8 @@ class SceneLibrary {
   Expected<std::string> firstScene() const;
   // Whether the app has a scene of that name: parsed already, or a file of the folder.
   bool contains(std::string_view name) const;
+  // The names of the folder's scene files, sorted.
+  std::vector<std::string> names() const;
   const std::filesystem::path& folder() const { return folder_; }
   const ComponentRegistry& registry() const { return registry_; }
 

@@ -1,10 +1,12 @@
 // Scene files by name from the scenes folder, parsed once.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
+#include "engine/closest_name.h"
 #include "engine/json_document.h"
 #include "engine/scene_data.h"
 
@@ -34,18 +36,25 @@ bool validSceneName(std::string_view name) {
 }  // namespace
 
 Expected<std::shared_ptr<const SceneData>, Errors> SceneLibrary::get(const std::string& name) {
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  if (!validSceneName(name)) return Unexpected{Errors{"\"" + name + "\" is not a scene name"}};
+  SceneReading reading = read(name);
+  if (!reading.errors.empty()) return Unexpected{std::move(reading.errors)};
+  return std::move(reading.scene);
+}
+
+SceneReading SceneLibrary::read(const std::string& name) {
+  if (auto it = cache_.find(name); it != cache_.end()) return {it->second, {}};
+  if (!validSceneName(name)) return {nullptr, Errors{"\"" + name + "\" is not a scene name"}};
   const std::string file = name + ".json";
   const std::optional<std::string> text = readFile(folder_ / file);
   if (!text) {
-    return Unexpected{
-        Errors{"no scene \"" + name + "\" (" + (folder_ / file).string() + " is missing)"}};
+    return {nullptr, Errors{"no scene \"" + name + "\" (" + (folder_ / file).string() +
+                            " is missing)" + didYouMean(name, names())}};
   }
-  auto scene =
-      TRY(parseScene(*text, file, registry_, [this](std::string_view n) { return contains(n); }));
-  cache_.emplace(name, scene);
-  return scene;
+  SceneReading reading = readScene(
+      *text, file, registry_, [this](std::string_view n) { return contains(n); },
+      [this] { return names(); });
+  if (reading.errors.empty()) cache_.emplace(name, reading.scene);
+  return reading;
 }
 
 bool SceneLibrary::contains(std::string_view name) const {
@@ -53,6 +62,18 @@ bool SceneLibrary::contains(std::string_view name) const {
   std::error_code ec;
   return validSceneName(name) &&
          std::filesystem::is_regular_file(folder_ / (std::string(name) + ".json"), ec);
+}
+
+std::vector<std::string> SceneLibrary::names() const {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string name = entry.path().stem().string();
+    if (entry.path().extension() == ".json" && validSceneName(name) && entry.is_regular_file(ec))
+      found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 std::size_t SceneLibrary::preload() {

@@ -18,7 +18,8 @@ engine::Expected<PathInFolder> resolveInFolder(const std::filesystem::path& path
   }
   fs::path relative = resolved.lexically_relative(base);
   if (relative.empty() || relative == "." || *relative.begin() == "..") {
-    return engine::Unexpected{engine::Error{path.string() + " lies outside " + folder.string()}};
+    return engine::Unexpected{
+        engine::Error{path.string() + " lies outside the folder " + folder.string()}};
   }
   return PathInFolder{resolved, std::move(relative)};
 }

@@ -71,7 +71,7 @@ FileLocation resolveFileLocation(const std::string& url, const std::string& pack
   const fs::path folder = (fs::path(packedAssetsFolder) / "").lexically_normal();
   const fs::path relative = file.lexically_relative(folder);
   if (relative.empty() || *relative.begin() == ".." || relative == ".") {
-    out.refusal = out.path + " is not a packed asset";
+    out.refusal = out.path + " lies outside the folder " + folder.string();
     return out;
   }
   // Inside by its name, the file may still be a link (or lie below one) that leads out.

@@ -43,7 +43,9 @@ struct FileLocation {
 
 // Packed assets are read by the same GET as network addresses. A location is a file when it is
 // a "file://" URL or an absolute path; it may be read only when it lies inside
-// `packedAssetsFolder`, by its name and once its symbolic links are followed.
+// `packedAssetsFolder`, by its name and once its symbolic links are followed (the refusal then
+// says that it "lies outside the folder"). The content check holds the names of packed assets to
+// this same rule.
 FileLocation resolveFileLocation(const std::string& url, const std::string& packedAssetsFolder);
 
 }  // namespace host

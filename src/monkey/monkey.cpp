@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "monkey/monkey_channel.h"
+#include "world/printable.h"
 
 namespace cli {
 
@@ -113,7 +114,7 @@ class Watcher {
     }
     // The child's own output goes on to stderr, and a sanitizer's report is a break.
     clearProgress();
-    std::cerr << line << "\n";
+    std::cerr << printable(line) << "\n";
     output_.emplace_back(line);
     if (output_.size() > 8) output_.pop_front();
     if (sanitizer_.empty() && isSanitizerReport(line)) sanitizer_ = std::string(line);
@@ -225,7 +226,7 @@ std::string replayScript(const MonkeyOptions& options, const MonkeyOutcome& outc
     << outcome.road.size() << " events:\n";
   std::istringstream broken(outcome.broken);
   for (std::string line; std::getline(broken, line);)
-    s << "#   " << line << "\n";
+    s << "#   " << printable(line) << "\n";
   s << "# Replay: " << runCommand << " THIS_FILE\n";
   if (!dataBefore.empty()) {
     s << "# COPY: a copy of " << dataBefore << ", the data folder as it was before the run\n";

@@ -1,10 +1,13 @@
 #include "world/content_check.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/closest_name.h"
+#include "engine/paths.h"
 #include "engine/scene_data.h"
+#include "host/http_request.h"
 #include "phone/app_types.h"
 #include "world/runner.h"
 #include "world/script.h"
@@ -38,6 +41,7 @@ class NamedFiles {
  public:
   explicit NamedFiles(const std::filesystem::path& content)
       : pictures_(namesIn(content / "pictures", ".png")),
+        assetsFolder_((content / "assets").string()),
         assets_(namesIn(content / "assets", "")) {}
 
   void check(const engine::SceneData& scene, engine::Errors& problems) const {
@@ -65,19 +69,39 @@ class NamedFiles {
                        engine::didYouMean(name, pictures_));
   }
 
-  // A mod's install button names the packed file it installs.
+  // A mod's install button names the packed file it installs. The app reads it from its
+  // location under the packed assets, by the rule of every read of a packed asset.
   void asset(const engine::ButtonBinding& binding, const std::string& where,
              engine::Errors& problems) const {
     if (binding.componentType != "ModInstaller" || binding.operation != "InstallWorld") return;
     const auto* name = std::get_if<std::string>(&binding.argument);
-    if (!name || contains(assets_, *name)) return;
-    problems.push_back(where + ": ModInstaller.InstallWorld: no packed asset \"" + *name +
-                       "\" (assets/" + *name + ")" + engine::didYouMean(*name, assets_));
+    if (!name) return;
+    const std::string what = where + ": ModInstaller.InstallWorld: ";
+    const host::FileLocation file =
+        host::resolveFileLocation(engine::joinPath(assetsFolder_, *name), assetsFolder_);
+    if (!file.refusal.empty()) {
+      problems.push_back(what + "the packed asset \"" + *name +
+                         "\" cannot be read: " + file.refusal);
+      return;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file.path, ec)) return;
+    problems.push_back(what + "no packed asset \"" + *name + "\" (assets/" + *name + ")" +
+                       engine::didYouMean(*name, assets_));
   }
 
   std::vector<std::string> pictures_;
+  std::string assetsFolder_;
   std::vector<std::string> assets_;
 };
+
+// Whether the line of a required field left unset ("FILE: OBJECT Type.field: required, ...") is
+// about a field that the file does set, to a value refused with an error of its own.
+bool refusedValue(const std::string& unset, const engine::Errors& errors) {
+  const std::string field = unset.substr(0, unset.rfind(": required") + 2);
+  return std::any_of(errors.begin(), errors.end(),
+                     [&](const std::string& e) { return e.starts_with(field); });
+}
 
 void checkScript(const std::string& text, const std::string& file, engine::Errors& problems) {
   auto script = parseScript(text, file);
@@ -120,14 +144,14 @@ engine::Errors checkContent(const std::filesystem::path& content, AppScenes& app
   }
   const NamedFiles files(content);
   for (const auto& name : names) {
-    auto scene = library.get(name);
-    if (!scene) {
-      problems.insert(problems.end(), scene.error().begin(), scene.error().end());
-      continue;
+    // A file with errors is checked as far as it could be read: one error hides no other.
+    engine::SceneReading reading = library.read(name);
+    problems.insert(problems.end(), reading.errors.begin(), reading.errors.end());
+    if (!reading.scene) continue;
+    for (auto& unset : engine::unsetRequiredFields(*reading.scene)) {
+      if (!refusedValue(unset, reading.errors)) problems.push_back(std::move(unset));
     }
-    for (auto& unset : engine::unsetRequiredFields(**scene))
-      problems.push_back(std::move(unset));
-    files.check(**scene, problems);
+    files.check(*reading.scene, problems);
   }
   return problems;
 }

@@ -1,6 +1,8 @@
 #include "world/runner.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,6 +12,7 @@
 #include "host/sim_ad_sdk.h"
 #include "host/simulated_http.h"
 #include "world/input_trace.h"
+#include "world/printable.h"
 #include "world/typical_road.h"
 #include "world/ui_query.h"
 
@@ -119,7 +122,8 @@ void Runner::applySettings(const Script& settings) {
 
 bool Runner::fail(const Command& c, const std::string& message, int code) {
   trace_.flush();
-  errors_ << file_ << ":" << c.line << ": " << message << "\n";
+  errors_ << printable(file_ + ":" + std::to_string(c.line) + ": " + message, LineBreaks::Keep)
+          << "\n";
   code_ = code;
   return false;
 }
@@ -133,7 +137,19 @@ bool Runner::execute(const Command& c) {
     world_.setAfterFrame(nullptr);
     return false;
   }
+  if (const int signal = world_.stopSignal()) return stopped(c, signal);
   return true;
+}
+
+bool Runner::stopped(const Command& c, int signal) {
+  // The app ends as a stop ends it, its saves on disk and their failures in the trace.
+  end();
+  char at[32];
+  std::snprintf(at, sizeof at, "%.3f", world_.now());
+  errors_ << printable(file_) << ":" << c.line << ": the run was stopped by " << signalName(signal)
+          << " at " << at << " s; the trace is complete to that moment\n";
+  code_ = 128 + signal;
+  return false;
 }
 
 bool Runner::execute(const Command& c, bool) {
@@ -300,6 +316,12 @@ bool Runner::expect(const Command& c) {
       message << "\n  " << Trace::text(trace_.line(i));
   }
   return fail(c, message.str(), 1);
+}
+
+std::string signalName(int signal) {
+  if (signal == SIGTERM) return "SIGTERM";
+  if (signal == SIGINT) return "SIGINT";
+  return "signal " + std::to_string(signal);
 }
 
 const char* typicalRoadScript() {

@@ -15,9 +15,11 @@ namespace cli {
 
 // Runs a scenario script against a simulated world, writing the trace to `out` as it happens.
 // Answers the process exit code: 0 when the run completed, 1 when an expectation of the script
-// did not hold, 2 when a command failed. The message, as "FILE:LINE: what", goes to `errors`.
-// The script's actions on the app go through `inputs` when given (which outlives the runner),
-// and to the world's own process otherwise; settings, checks and inspections go to the world.
+// did not hold, 2 when a command failed, 128 + N when signal N asked the world to stop (the run
+// then ends cleanly after the command it came in). The message, as "FILE:LINE: what", goes to
+// `errors`. The script's actions on the app go through `inputs` when given (which outlives the
+// runner), and to the world's own process otherwise; settings, checks and inspections go to the
+// world.
 class Runner {
  public:
   using ShotHook = std::function<void(World&, const std::string& name)>;
@@ -41,6 +43,7 @@ class Runner {
   bool execute(const Command& c);
   bool execute(const Command& c, bool);
   bool fail(const Command& c, const std::string& message, int code = 2);
+  bool stopped(const Command& c, int signal);
   bool tap(const Command& c, engine::Runtime& runtime);
   bool expect(const Command& c);
 
@@ -71,6 +74,9 @@ class Runner {
 // Writes the seed of the world's random draws into its journal ("seed N"), as the first line of
 // a trace: the same seed replays the run.
 void recordSeed(World& world);
+
+// How a message names the signal that stopped a run: "SIGTERM", "SIGINT", or "signal N".
+std::string signalName(int signal);
 
 // The scenario run when no script is given: the app's typical road, from the first start
 // through consent, the tips, the final screen and a rewarded ad to the game's launch.

@@ -38,8 +38,12 @@ std::string Trace::named(std::string detail) const {
 
 void Trace::write(const host::JournalEntry& entry) {
   TraceLine line{entry.time, entry.kind, named(entry.detail)};
-  if (options_.only.empty() || options_.only.contains(line.kind))
-    out_ << (options_.format == TraceFormat::Json ? json(line) : text(line)) << "\n";
+  if (options_.only.empty() || options_.only.contains(line.kind)) {
+    // Each line goes out whole as it happens, to a pipe or a file too: a reader sees it at once,
+    // and a run that ends early, however it ends, leaves its trace up to that moment.
+    out_ << (options_.format == TraceFormat::Json ? json(line) : text(line)) << '\n';
+    out_.flush();
+  }
   if (keep_) {
     lines_.push_back(std::move(line));
   } else {

@@ -31,9 +31,9 @@ struct TraceLine {
 
 // The trace of a run: each journal entry, its folders written by name (the device's data folder
 // as <data>, the app's content as <content>) so that two runs of one script trace the same
-// bytes, in text or as JSON, and only the kinds asked for. While asked to, it keeps the lines,
-// written or not, for a script's expectations to look at; the ones looked at for the last time
-// can be let go.
+// bytes, in text or as JSON, and only the kinds asked for. Each line is flushed as it is written.
+// While asked to, it keeps the lines, written or not, for a script's expectations to look at; the
+// ones looked at for the last time can be let go.
 class Trace {
  public:
   Trace(std::ostream& out, TraceOptions options);

@@ -197,16 +197,19 @@ struct World::Impl {
     const int fps = runtime ? std::max(1, runtime->frameRate()) : 60;
     const double step = 1.0 / fps;
     const auto frames = static_cast<long long>(std::ceil(seconds / step - 1e-6));
-    for (long long i = 0; i < frames; ++i) {
-      if (!runtime) {
+    for (long long i = 0; i < frames && !stopSignal(); ++i) {
+      // Without an app, virtual time leaps to the end; paced time goes frame by frame, so that
+      // a stop signal is read as often as with one.
+      if (!runtime && !options.paced) {
         clock.offset += static_cast<double>(frames - i) * step;
-        keepPace(0.0);
         return;
       }
       keepPace(step);
       frame(step, /*realTime=*/false);
     }
   }
+
+  int stopSignal() const { return options.stopSignal ? *options.stopSignal : 0; }
 
   // With a paced world: sleeps until the wall clock has reached the scenario time `ahead`
   // seconds from now, so that a frame polls what came in during it. A world that fell behind (a
@@ -338,6 +341,9 @@ void World::frame(double seconds) {
 }
 double World::now() const {
   return impl_->now();
+}
+int World::stopSignal() const {
+  return impl_->stopSignal();
 }
 
 void World::setAfterFrame(std::function<void()> hook) {

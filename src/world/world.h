@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,6 +47,9 @@ struct WorldOptions {
   // The scenes of `content`, when the content check has read them already; the world reads
   // them when null.
   std::shared_ptr<AppScenes> scenes;
+  // A signal's number once one asks the run to end (a signal handler writes it; 0 until then),
+  // or null when nothing can. A wait reads it before each frame and ends as soon as it is set.
+  const volatile std::sig_atomic_t* stopSignal = nullptr;
 };
 
 // The whole simulated world of one device: its services, the network it sees, the ad network,
@@ -97,12 +101,14 @@ class World {
   // Runs the app's frame loop for `seconds` of app time (time passes also with no app running).
   // The time is virtual (kept in pace with the wall clock when the options say so): each frame
   // first waits for the file saves queued before it, so a failed save is logged in the frame
-  // after the one that made it.
+  // after the one that made it. A stop signal ends the wait early, before the next frame.
   void wait(double seconds);
   // One frame of `seconds`, for a real-time host: file saves go on beside it.
   void frame(double seconds);
   // Scenario seconds since the world was made.
   double now() const;
+  // The signal that asked the run to end (WorldOptions::stopSignal), or 0.
+  int stopSignal() const;
   // Called after every frame of the app.
   void setAfterFrame(std::function<void()> hook);
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -147,6 +148,18 @@ TEST(PreviewSession, ARecordingReplaysToTheSameTrace) {
   EXPECT_THAT(previewTrace.str(), testing::HasSubstr(" tap Canvas/"));
   EXPECT_THAT(previewTrace.str(), testing::HasSubstr(" focus lost\n"));
   EXPECT_EQ(replayTrace.str(), previewTrace.str()) << text.str();
+}
+
+TEST(PreviewSession, AStopSignalFinishesIt) {
+  volatile std::sig_atomic_t note = 0;
+  cli::WorldOptions options = defaultApp();
+  options.stopSignal = &note;
+  cli::World world(options);
+  ASSERT_TRUE(world.start());
+  cli::PreviewSession session(world, {});
+  EXPECT_FALSE(session.finished());
+  note = SIGTERM;
+  EXPECT_TRUE(session.finished());
 }
 
 }  // namespace

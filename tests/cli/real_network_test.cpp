@@ -4,9 +4,17 @@
 // are real time: they are kept short.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "host/loopback_server.h"
@@ -151,5 +159,134 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ASettingOfTheSimulatedNetwork", "", "run --network real SCRIPT",
                 "start\nnetwork offline\nwait 1\n", "SCRIPT:2: network sets up the simulated"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// A companion process started in the background, its trace read from a pipe as it comes.
+class Background {
+ public:
+  explicit Background(const std::string& commandLine) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      // No core file of an abort.
+      const rlimit none{0, 0};
+      ::setrlimit(RLIMIT_CORE, &none);
+      // Whatever this test's own process ignores, the run hears the signals it is sent.
+      ::signal(SIGINT, SIG_DFL);
+      ::signal(SIGTERM, SIG_DFL);
+      ::execl("/bin/sh", "sh", "-c", ("exec " + commandLine).c_str(), nullptr);
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    out_ = out[0];
+  }
+  ~Background() {
+    if (out_ >= 0) ::close(out_);
+    if (pid_ > 0 && status_ < 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Reads the trace until it holds `text`, for at most ten seconds; false when it never did.
+  bool readUntil(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (trace_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline || !readSome(100)) return false;
+    }
+    return true;
+  }
+  // Sends the signal, reads the rest of the trace and answers how the process ended (killed, if
+  // it has not ended ten seconds later).
+  int stop(int signal) {
+    ::kill(pid_, signal);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (readSome(100)) {
+      if (std::chrono::steady_clock::now() > deadline) ::kill(pid_, SIGKILL);
+    }
+    ::waitpid(pid_, &status_, 0);
+    return status_;
+  }
+  const std::string& trace() const { return trace_; }
+
+ private:
+  bool readSome(int milliseconds) {
+    pollfd p{out_, POLLIN, 0};
+    if (::poll(&p, 1, milliseconds) <= 0) return true;
+    char buffer[4096];
+    const ssize_t n = ::read(out_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    trace_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int status_ = -1;
+  std::string trace_;
+};
+
+// The time of the last line of a trace.
+double lastTime(const std::string& trace) {
+  const auto start = trace.rfind('\n', trace.size() - 2);
+  return std::stod(trace.substr(start == std::string::npos ? 0 : start + 1));
+}
+
+// A run on a network that never answers goes on for as long as its script waits, in real time:
+// a signal then ends it. SIGTERM and SIGINT end it cleanly, an abort as it must; in each case the
+// trace came out line by line while it ran, and is whole up to that moment.
+TEST(RealNetworkSignals, EndARunWithItsTraceUpToThatMoment) {
+  struct Case {
+    int signal;
+    bool exits;  // with 128 + the signal, after its own end; or killed by the signal
+    const char* says;
+  };
+  const Case cases[] = {
+      {SIGTERM, true, ":2: the run was stopped by SIGTERM at "},
+      {SIGINT, true, ":2: the run was stopped by SIGINT at "},
+      {SIGABRT, false, ""},
+  };
+  hosttest::LoopbackServer server;
+  const ScriptFile script("start\nwait 60\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    const ScriptFile err("");
+    const std::string data = script.path + ".data";
+    Background run(std::string(COMPANION_BINARY) + " run " + script.path + " --seed 1 --data " +
+                   data + " --network real --time-service " + server.url("/stall") + " --probe " +
+                   server.url("/stall") + " 2>" + err.path);
+    // The first start's colour is saved as soon as it is drawn: the run is under way.
+    ASSERT_TRUE(run.readUntil("pref color=")) << run.trace();
+    const int status = run.stop(c.signal);
+    if (c.exits) {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    }
+    const std::string& trace = run.trace();
+    EXPECT_EQ(trace.rfind("0.000 seed 1\n0.000 scene Loading\n", 0), 0u) << trace;
+    EXPECT_EQ(trace.back(), '\n') << "the last line is whole";
+    std::ifstream in(err.path);
+    std::stringstream said;
+    said << in.rdbuf();
+    EXPECT_NE(said.str().find(c.says), std::string::npos) << said.str();
+    if (c.exits) {
+      // The trace goes as far as the moment the run stopped, and the saves are on disk.
+      const auto at = said.str().find(" at ");
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_LE(lastTime(trace), std::stod(said.str().substr(at + 4)));
+      std::ifstream prefs(data + "/prefs.json");
+      std::stringstream saved;
+      saved << prefs.rdbuf();
+      EXPECT_NE(saved.str().find("\"color\""), std::string::npos) << saved.str();
+    }
+    std::filesystem::remove_all(data);
+  }
+}
 
 }  // namespace

@@ -513,7 +513,8 @@ TEST(Scenario, BadCommandLinesAreUsageErrors) {
     std::string message;
   };
   const Case cases[] = {
-      {"fly", "A subcommand is required"},
+      {"fly", "unknown subcommand \"fly\""},
+      {"", "A subcommand is required"},
       {"run --data " + file, "is a file, not a folder"},
       {"run /no/such/script.txt", "/no/such/script.txt"},
       {"run /dev/zero", "/dev/zero is not a regular file"},

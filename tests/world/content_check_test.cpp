@@ -71,7 +71,8 @@ TEST(ContentCheck, EachKindOfProblemIsOneLineNamingTheFileTheObjectAndTheField) 
       {"a misspelt operation", final, "\"operation\": \"Play\"", "\"operation\": \"Plya\"",
        "RobloxFinal has no operation \"Plya\"; did you mean \"Play\"?"},
       {"a field naming no scene", final, "\"NextScene\": \"Mods\"", "\"NextScene\": \"Modz\"",
-       "RobloxFinal.json: ModsLink GoToScene.NextScene: no scene \"Modz\""},
+       "RobloxFinal.json: ModsLink GoToScene.NextScene: no scene \"Modz\" in the app's scenes; "
+       "did you mean \"Mods\"?"},
       {"a required field left out", final, "\"ConsentWindow\": \"Canvas/ConsentWindow\",", "",
        "RobloxFinal.json: Final RobloxFinal.ConsentWindow: required, but not set"},
       {"a picture that is not there", "scenes/RobloxGuide0.json", "\"tip3\",", "\"tip3b\",",
@@ -86,6 +87,12 @@ TEST(ContentCheck, EachKindOfProblemIsOneLineNamingTheFileTheObjectAndTheField) 
       {"a first scene that is not there", "scenes/manifest.json", "Loading", "Lodaing",
        "manifest.json: first: no scene \"Lodaing\"; did you mean \"Loading\"?"},
       {"malformed JSON", final, "{", "{,", "RobloxFinal.json: malformed JSON"},
+      {"a misspelt key of an object", final, "\"rect\": {", "\"rekt\": {",
+       ": unknown key \"rekt\"; did you mean \"rect\"?"},
+      {"a misspelt key of a component", final, "\"fields\": {", "\"fieldz\": {",
+       "Final: unknown key \"fieldz\" in a component; did you mean \"fields\"?"},
+      {"a misspelt key of a listener", final, "\"operation\": \"Play\"", "\"operatoin\": \"Play\"",
+       "unknown key \"operatoin\" in a listener; did you mean \"operation\"?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,6 +103,60 @@ TEST(ContentCheck, EachKindOfProblemIsOneLineNamingTheFileTheObjectAndTheField) 
     ASSERT_FALSE(problems.empty());
     EXPECT_THAT(problems.front(), testing::HasSubstr(c.line));
   }
+}
+
+TEST(ContentCheck, OneProblemOfAFileHidesNoOtherOfItsProblems) {
+  struct Edit {
+    std::string file, from, to;
+  };
+  const struct {
+    const char* what;
+    std::vector<Edit> edits;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a field naming no scene beside a missing picture",
+       {{"scenes/RobloxGuide0.json", "\"Final_scene_name\": \"RobloxFinal\"",
+         "\"Final_scene_name\": \"RobloxFinl\""},
+        {"scenes/RobloxGuide0.json", "\"tip3\",", "\"tip33\","}},
+       {"RobloxGuide0.json: Guide RobloxGuideContoller.Final_scene_name: no scene \"RobloxFinl\"",
+        "RobloxGuide0.json: Guide RobloxGuideContoller.GuideImages: no picture \"tip33\""}},
+      {"a bad colour beside a deleted packed asset",
+       {{"scenes/Mods.json", "\"#1B1B24FF\"", "\"#1B1B2ZFF\""}, {"assets/NeonCity.zip", "", ""}},
+       {"Mods.json: Main Camera camera.background: expected a colour text",
+        "Mods.json: Canvas/SafePanel/NeonCity button.onClick: ModInstaller.InstallWorld: no "
+        "packed asset \"NeonCity.zip\""}},
+      {"an unknown type beside a required field left out, in another component",
+       {{"scenes/RobloxFinal.json", "\"type\": \"RobloxFinal\"", "\"type\": \"RobloxFinl\""},
+        {"scenes/RobloxGuide0.json", "\"Maincam\": \"Main Camera\",", ""},
+        {"scenes/RobloxGuide0.json", "\"tip3\",", "\"tip33\","}},
+       {"RobloxFinal.json: Final: unknown component type \"RobloxFinl\"",
+        "RobloxGuide0.json: Guide RobloxGuideContoller.Maincam: required, but not set",
+        "RobloxGuide0.json: Guide RobloxGuideContoller.GuideImages: no picture \"tip33\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentCopy content;
+    for (const auto& e : c.edits) {
+      if (e.from.empty()) {
+        ASSERT_TRUE(fs::remove(content.path() / e.file)) << e.file;
+      } else {
+        ASSERT_TRUE(content.edit(e.file, e.from, e.to)) << e.from;
+      }
+    }
+    const auto problems = cli::checkContent(content.path());
+    for (const auto& line : c.lines)
+      EXPECT_THAT(problems, testing::Contains(testing::HasSubstr(line)));
+  }
+}
+
+TEST(ContentCheck, ARequiredFieldSetToARefusedValueHasThatOneProblem) {
+  ContentCopy content;
+  ASSERT_TRUE(content.edit("scenes/RobloxFinal.json", "\"ConsentWindow\": \"Canvas/ConsentWindow\"",
+                           "\"ConsentWindow\": 5"));
+  EXPECT_THAT(cli::checkContent(content.path()),
+              testing::ElementsAre(testing::HasSubstr(
+                  "RobloxFinal.json: Final RobloxFinal.ConsentWindow: expected an "
+                  "object reference, not 5")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "host/desktop_device.h"
@@ -141,6 +142,38 @@ TEST(Runner, TheTraceOpensWithTheSeed) {
   std::ostringstream out, errors;
   ASSERT_EQ(cli::Runner(world, out, errors).run(parsed("start\n")), 0);
   EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "0.000 seed 42");
+}
+
+// A stop signal, as a handler notes it, ends the run at the next frame of its wait: the trace
+// goes no further, the app stops as a stop stops it, and the exit code is 128 + the signal.
+TEST(Runner, AStopSignalEndsTheRunAtTheNextFrame) {
+  const struct {
+    int signal;
+    const char* noteAt;  // the trace line at which the signal comes
+    const char* says;
+    const char* lastTime;  // of the frame it came in, the trace's last
+  } cases[] = {
+      {SIGTERM, "pref color=", "script:2: the run was stopped by SIGTERM at 0.017 s", "0.017 "},
+      {SIGINT, "scene GdprUpdated", "script:2: the run was stopped by SIGINT at 2.117 s", "2.117 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    volatile std::sig_atomic_t note = 0;
+    cli::WorldOptions options = defaultApp();
+    options.stopSignal = &note;
+    cli::World world(options);
+    std::ostringstream out, errors;
+    const engine::Connection noting = world.journal().addListener([&](const host::JournalEntry& e) {
+      if (host::Journal::format(e).find(c.noteAt) != std::string::npos) note = c.signal;
+    });
+    cli::Runner runner(world, out, errors);
+    EXPECT_EQ(runner.run(parsed("start\nwait 60\nwait 60\n")), 128 + c.signal);
+    EXPECT_THAT(errors.str(), testing::StartsWith(std::string(c.says) +
+                                                  "; the trace is complete to that moment\n"));
+    EXPECT_FALSE(world.running());
+    const std::string trace = out.str();
+    EXPECT_EQ(trace.compare(trace.rfind('\n', trace.size() - 2) + 1, 6, c.lastTime), 0) << trace;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+// The commands as a maker types them: for each, the command lines that go wrong, with their exit
+// codes and what they say.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/command_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path source(const std::string& relative) {
+  return fs::path(std::getenv("COMPANION_SOURCE_DIR")) / relative;
+}
+
+// A fresh path in the temporary folder, removed with the object.
+struct TemporaryPath {
+  explicit TemporaryPath(const std::string& prefix)
+      : path(fs::temp_directory_path() /
+             ("companion-" + prefix + "-" + std::to_string(std::random_device()()))) {}
+  ~TemporaryPath() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+// A copy of the default app's content, to break.
+struct ContentCopy : TemporaryPath {
+  ContentCopy() : TemporaryPath("content") {
+    fs::copy(source("content"), path, fs::copy_options::recursive);
+  }
+  // Replaces the first `from` in the file by `to`.
+  void edit(const std::string& file, const std::string& from, const std::string& to) const {
+    std::ifstream in(path / file);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << ": " << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path / file, std::ios::trunc) << text;
+  }
+};
+
+testsupport::CommandRun companion(const std::string& args) {
+  return testsupport::runCommand(std::string(COMPANION_BINARY) + " " + args);
+}
+
+// One command line, how it ends, and what it says on stdout and on stderr ("" checks nothing).
+struct Case {
+  std::string args;
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+void expectRun(const Case& c) {
+  SCOPED_TRACE(c.args);
+  const auto run = companion(c.args);
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  EXPECT_THAT(run.out, testing::HasSubstr(c.out));
+  EXPECT_THAT(run.err, testing::HasSubstr(c.err));
+}
+
+TEST(CheckCommand, ReportsEveryProblemOfEveryFile) {
+  ContentCopy broken;
+  broken.edit("scenes/RobloxGuide0.json", "\"Final_scene_name\": \"RobloxFinal\"",
+              "\"Final_scene_name\": \"RobloxFinl\"");
+  broken.edit("scenes/RobloxGuide0.json", "\"tip3\",", "\"tip33\",");
+  broken.edit("scenes/Mods.json", "\"#1B1B24FF\"", "\"#1B1B2ZFF\"");
+  fs::remove(broken.path / "assets/NeonCity.zip");
+  const std::string content = " --content " + broken.path.string();
+  const Case cases[] = {
+      {"check", 0, "content: no problems", ""},
+      {"check" + content, 1,
+       "RobloxGuide0.json: Guide RobloxGuideContoller.Final_scene_name: no scene \"RobloxFinl\" "
+       "in the app's scenes; did you mean \"RobloxFinal\"?\n",
+       ""},
+      {"check" + content, 1, "GuideImages: no picture \"tip33\" (pictures/tip33.png); did you mean",
+       ""},
+      {"check" + content, 1, "Mods.json: Main Camera camera.background: expected a colour text",
+       ""},
+      {"check" + content, 1, "no packed asset \"NeonCity.zip\"", ""},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
+TEST(ObjectsCommand, ANameOfNoSceneGetsTheClosest) {
+  const Case cases[] = {
+      {"objects RobloxGuide0", 0, "Guide\n", ""},
+      {"objects robloxguide0", 1, "", "no scene \"robloxguide0\" ("},
+      {"objects robloxguide0", 1, "", "is missing); did you mean \"RobloxGuide0\"?\n"},
+      {"objects Nowhere", 1, "", "no scene \"Nowhere\""},
+      {"objects", 2, "", "scene is required"},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
+TEST(MonkeyCommand, RefusesWhatItCannotPlay) {
+  ContentCopy broken;
+  broken.edit("scenes/manifest.json", "Loading", "Lodaing");
+  const std::string content = " --content " + broken.path.string();
+  const Case cases[] = {
+      {"monkey --events 3", 0, "monkey: seed 1, 3 events", ""},
+      {"monkey --events 3" + content, 1, "",
+       "manifest.json: first: no scene \"Lodaing\"; did you mean \"Loading\"?\n"},
+      {"monkey --events 3" + content, 1, "", "the content has 1 problem; nothing was run"},
+      {"monkey --events 3 --hours 1", 2, "", "--events excludes --hours"},
+      {"monkey --hours 1 --events 3", 2, "", "--events excludes --hours"},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
+TEST(SeedOption, IsAWholeNumberOf64BitsInEveryCommandThatTakesIt) {
+  for (const std::string command : {"run", "preview", "monkey"}) {
+    for (const std::string seed :
+         {"-1", "99999999999999999999", "18446744073709551616", "0x10", "+5", "''"}) {
+      expectRun({command + " --seed " + seed, 2, "",
+                 "--seed: a seed is a whole number from 0 to 18446744073709551615, not \""});
+    }
+  }
+  expectRun({"run --seed 18446744073709551615", 0, "0.000 seed 18446744073709551615\n", ""});
+  expectRun({"monkey --seed 0 --events 3", 0, "monkey: seed 0, 3 events", ""});
+}
+
+TEST(Subcommand, AnUnknownOneIsAUsageErrorWithTheClosestName) {
+  const std::string known = "the subcommands: run, preview, monkey, check, scenes, objects\n";
+  const Case cases[] = {
+      {"runn", 2, "", "companion: unknown subcommand \"runn\"; did you mean \"run\"?\n" + known},
+      {"objeccts RobloxFinal", 2, "", "unknown subcommand \"objeccts\"; did you mean \"objects\"?"},
+      {"fly", 2, "", "companion: unknown subcommand \"fly\"\n" + known},
+      {"", 2, "", "A subcommand is required"},
+      {"--help", 0, "Subcommands:", ""},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
+// The road of the mod-install scenario up to its install of `name`, without its checks.
+std::string installRoad(const std::string& name) {
+  std::ifstream in(source("scenarios/mod-install.txt"));
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string road = s.str().substr(0, s.str().find("expect "));
+  road.replace(road.find("InstallWorld SkyIsland.zip"), 26, "InstallWorld " + name);
+  return road;
+}
+
+TEST(CheckCommand, HoldsPackedAssetsToTheRuleOfTheRunsRead) {
+  struct Layout {
+    const char* what;
+    std::string name;  // what the install button names
+    // Moves the packed mod where the name says (in the content folder at `c`).
+    std::function<void(const fs::path& c)> place;
+    bool read;  // whether the app may read it
+  };
+  const Layout layouts[] = {
+      {"a name with a folder part", "sub/SkyIsland.zip",
+       [](const fs::path& c) {
+         fs::create_directory(c / "assets/sub");
+         fs::rename(c / "assets/SkyIsland.zip", c / "assets/sub/SkyIsland.zip");
+       },
+       true},
+      {"a link out of the folder", "SkyIsland.zip",
+       [](const fs::path& c) {
+         fs::rename(c / "assets/SkyIsland.zip", c / "SkyIsland.zip");
+         fs::create_symlink("../SkyIsland.zip", c / "assets/SkyIsland.zip");
+       },
+       false},
+      {"a \"..\" out of the folder", "../SkyIsland.zip",
+       [](const fs::path& c) { fs::rename(c / "assets/SkyIsland.zip", c / "SkyIsland.zip"); },
+       false},
+      {"an absolute path", "/etc/hostname", [](const fs::path&) {}, false},
+  };
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.what);
+    ContentCopy content;
+    l.place(content.path);
+    content.edit("scenes/Mods.json", "\"SkyIsland.zip\"", "\"" + l.name + "\"");
+    const std::string refused =
+        "ModInstaller.InstallWorld: the packed asset \"" + l.name + "\" cannot be read: ";
+    const std::string outside =
+        " lies outside the folder " + (content.path / "assets/").string() + "\n";
+    expectRun({"check --content " + content.path.string(), l.read ? 0 : 1,
+               l.read ? "no problems" : refused, ""});
+    if (!l.read) expectRun({"check --content " + content.path.string(), 1, outside, ""});
+
+    const TemporaryPath script("script");
+    std::ofstream(script.path) << installRoad(l.name);
+    expectRun({"run " + script.path.string() + " --content " + content.path.string(),
+               l.read ? 0 : 1,
+               l.read ? "http GET <content>/assets/" + l.name + " -> success\n" : "",
+               l.read ? "" : refused});
+  }
+}
+
+// Control bytes of scripts, content and the command line reach no terminal raw.
+TEST(Messages, EscapeTheControlBytesOfOutsideText) {
+  const std::string red = "\x1b[31m";
+  const TemporaryPath script("script");
+  std::ofstream(script.path) << "start\n" + red + "fly\nwait 3\n";
+  const TemporaryPath tap("script");
+  std::ofstream(tap.path) << "start\nwait 3\ntap \"a" + red + "b\"\n";
+  ContentCopy content;
+  content.edit("scenes/Mods.json", "\"PrevScene\"", "\"Prev\\u001b[31mScene\"");
+  const std::string broken = " --content " + content.path.string();
+  const Case cases[] = {
+      {"run " + script.path.string(), 2, "", ":2: unknown command \"\\e[31mfly\"\n"},
+      {"run " + tap.path.string(), 2, "", ":3: tap: no control matches \"a\\e[31mb\"\n"},
+      {"check" + broken, 1, "Navigation GoToScene: unknown field \"Prev\\e[31mScene\"\n", ""},
+      {"run" + broken, 1, "", "Navigation GoToScene: unknown field \"Prev\\e[31mScene\"\n"},
+      {"run '" + red + "'", 2, "", "File does not exist: \\e[31m\n"},
+      {"'run" + red + "'", 2, "", "unknown subcommand \"run\\e[31m\"\n"},
+      {"run --seed '" + red + "'", 2, "", "not \"\\e[31m\"\n"},
+      {"run --only '" + red + "'", 2, "", "no trace line is of the kind \"\\e[31m\""},
+  };
+  for (const auto& c : cases) {
+    expectRun(c);
+    const auto run = companion(c.args);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.args;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << c.args;
+  }
+}
+
+TEST(VersionOption, PrintsTheVersionAndTheCommit) {
+  const auto run = companion("--version");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out,
+              testing::MatchesRegex(
+                  "companion [0-9]+\\.[0-9]+\\.[0-9]+ \\(commit ([0-9a-f]{12}|unknown)\\)\n"));
+}
+
+}  // namespace
