@@ -119,19 +119,19 @@ std::optional<std::string> text(const JavaValue& v) {
 }
 
 JavaResult noMethod(const std::string& className, const std::string& method, const JavaArgs& args) {
-  return JavaResult::failure("java.lang.NoSuchMethodError: no method " +
-                             platform::javaCallText(method, args) + " in " + className);
+  return platform::javaFailure("java.lang.NoSuchMethodError: no method " +
+                               platform::javaCallText(method, args) + " in " + className);
 }
 
 JavaResult noClass(const std::string& className) {
-  return JavaResult::failure("java.lang.ClassNotFoundException: " + className);
+  return platform::javaFailure("java.lang.ClassNotFoundException: " + className);
 }
 
 JavaResult value(JavaValue v) {
-  return JavaResult{std::move(v), {}};
+  return v;
 }
 JavaResult nothing() {
-  return JavaResult{};
+  return JavaValue{};
 }
 
 }  // namespace
@@ -176,8 +176,8 @@ JavaResult SimulatedAndroid::getStatic(const std::string& className, const std::
   } else if (className == kHostPlayerClass && field == "currentActivity") {
     return value(activity_);
   }
-  return JavaResult::failure("java.lang.NoSuchFieldError: no static field " + field + " in " +
-                             className);
+  return platform::javaFailure("java.lang.NoSuchFieldError: no static field " + field + " in " +
+                               className);
 }
 
 JavaResult SimulatedAndroid::newObject(const std::string& className, const JavaArgs& args) {
@@ -188,15 +188,16 @@ JavaResult SimulatedAndroid::newObject(const std::string& className, const JavaA
   if (className == settings_.pluginClassName && args.empty()) {
     return value(JavaObjectRef(std::make_shared<SimObject>(Kind::Plugin, className)));
   }
-  return JavaResult::failure("java.lang.NoSuchMethodError: no constructor " +
-                             platform::javaCallText("<init>", args) + " in " + className);
+  return platform::javaFailure("java.lang.NoSuchMethodError: no constructor " +
+                               platform::javaCallText("<init>", args) + " in " + className);
 }
 
 JavaResult SimulatedAndroid::callStatic(const std::string& className, const std::string& method,
                                         const JavaArgs& args) {
   if (!classExists(className)) return noClass(className);
   if (className == kUriClass && method == "parse" && fits(args, {Arg::String})) {
-    if (isNull(args[0])) return JavaResult::failure("java.lang.NullPointerException: parse(null)");
+    if (isNull(args[0]))
+      return platform::javaFailure("java.lang.NullPointerException: parse(null)");
     return value(JavaObjectRef(std::make_shared<SimUri>(*text(args[0]))));
   }
   if (className == kIntentClass && method == "createChooser" &&
@@ -218,8 +219,8 @@ JavaResult SimulatedAndroid::callStatic(const std::string& className, const std:
 JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string& method,
                                   const JavaArgs& args) {
   if (!object) {
-    return JavaResult::failure("java.lang.NullPointerException: " +
-                               platform::javaCallText(method, args) + " on a null object");
+    return platform::javaFailure("java.lang.NullPointerException: " +
+                                 platform::javaCallText(method, args) + " on a null object");
   }
   auto self = std::dynamic_pointer_cast<SimObject>(object);
   if (!self) return noMethod(object->className(), method, args);
@@ -230,7 +231,7 @@ JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string
       if (method == "startActivity" && fits(args, {Arg::Intent})) {
         auto intent = std::dynamic_pointer_cast<Intent>(asSim(args[0]));
         if (!intent)
-          return JavaResult::failure("java.lang.NullPointerException: startActivity(null)");
+          return platform::javaFailure("java.lang.NullPointerException: startActivity(null)");
         return startActivity(*intent);
       }
       break;
@@ -275,7 +276,7 @@ JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string
       }
       if (method == "setClassName" && fits(args, {Arg::String, Arg::String})) {
         if (isNull(args[0]) || isNull(args[1])) {
-          return JavaResult::failure("java.lang.NullPointerException: setClassName with null");
+          return platform::javaFailure("java.lang.NullPointerException: setClassName with null");
         }
         intent.componentPackage = text(args[0]);
         intent.componentClass = text(args[1]);
@@ -306,7 +307,7 @@ JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string
 JavaResult SimulatedAndroid::startActivity(const Intent& started) {
   const Intent& intent = started.chooserTarget ? *started.chooserTarget : started;
   if (intent.componentPackage && !settings_.installedPackages.count(*intent.componentPackage)) {
-    return JavaResult::failure(
+    return platform::javaFailure(
         "android.content.ActivityNotFoundException: Unable to find explicit activity class {" +
         *intent.componentPackage + "/" + intent.componentClass.value_or("") + "}");
   }

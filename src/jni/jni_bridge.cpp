@@ -338,8 +338,8 @@ JavaResult JniBridge::run(std::size_t argCount, Body body) {
     Call call(*this);
     return body(call);
   }();
-  if (!result) return JavaResult::failure(std::move(result).error().message);
-  return JavaResult{std::move(result).value(), {}};
+  if (!result) return platform::javaFailure(std::move(result).error().message);
+  return std::move(result).value();
 }
 
 JavaResult JniBridge::findClass(const std::string& className) {
