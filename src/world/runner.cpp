@@ -228,9 +228,9 @@ void recordSeed(World& world) {
 bool Runner::tap(const Command& c, engine::Runtime& runtime) {
   const auto& a = c.args;
   const std::string* argument = a.size() > 1 ? &a[1] : nullptr;
-  std::string error;
-  engine::Object* button = findTapTarget(runtime, a[0], argument, error);
-  if (!button) return fail(c, "tap: " + error);
+  const auto found = findTapTarget(runtime, a[0], argument);
+  if (!found) return fail(c, "tap: " + found.error().message);
+  engine::Object* button = *found;
   // The script's finger goes on the middle of the button and presses nothing else.
   host::SimulatedScreen& screen = world_.device().screen();
   const host::ScreenRect rect = host::screenRectOf(*button, screen.width(), screen.height());

@@ -60,9 +60,9 @@ TEST(Runner, ATouchPressesWhatIsUnderTheFingerAndCommandsCanComeOneByOne) {
   EXPECT_THAT(out.str(), testing::Not(testing::HasSubstr("GDPRKEYBEN")))
       << "the corner of the screen holds no control";
 
-  std::string error;
-  const engine::Object* consent = cli::findTapTarget(*world.runtime(), "Gdprok", nullptr, error);
-  ASSERT_NE(consent, nullptr) << error;
+  const auto found = cli::findTapTarget(*world.runtime(), "Gdprok", nullptr);
+  ASSERT_TRUE(found) << found.error().message;
+  const engine::Object* consent = *found;
   const auto& screen = world.device().screen();
   const host::ScreenRect rect = host::screenRectOf(*consent, screen.width(), screen.height());
   const std::string touch = "touch " + std::to_string(rect.x + rect.width / 2) + " " +
