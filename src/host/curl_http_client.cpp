@@ -421,9 +421,9 @@ void CurlHttpClient::run() {
   }
 }
 
-std::unique_ptr<PolledHttpClient> makeCurlHttpClient(const CurlHttpOptions& options,
-                                                     Journal* journal) {
-  return std::make_unique<CurlHttpClient>(options, journal);
+engine::Expected<std::unique_ptr<PolledHttpClient>> makeCurlHttpClient(
+    const CurlHttpOptions& options, Journal* journal) {
+  return std::unique_ptr<PolledHttpClient>(std::make_unique<CurlHttpClient>(options, journal));
 }
 
 }  // namespace host

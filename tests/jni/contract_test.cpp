@@ -188,7 +188,8 @@ struct Phone {
     library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
     runtime = std::make_unique<engine::Runtime>(*library);
     clock.follow(*runtime);
-    device.attach(*runtime);
+    const auto attached = device.attach(*runtime);
+    ASSERT_TRUE(attached) << attached.error().message;
     ASSERT_TRUE(runtime->boot("Phone"));
     frames(1);
   }

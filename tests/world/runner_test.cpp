@@ -93,6 +93,20 @@ TEST(Runner, CommandsThatCannotBeCarriedOutStopTheRunAtTheirLine) {
   }
 }
 
+TEST(Runner, AnAppWhoseNetworkClientCannotBeMadeDoesNotStart) {
+  cli::WorldOptions options = defaultApp();
+  options.realHttp =
+      [](const host::CurlHttpOptions&,
+         host::Journal*) -> engine::Expected<std::unique_ptr<host::PolledHttpClient>> {
+    return engine::Unexpected{engine::Error{"no thread for the transfers"}};
+  };
+  cli::World world(options);
+  std::ostringstream out, errors;
+  EXPECT_EQ(cli::Runner(world, out, errors).run(parsed("start\nwait 1\n")), 2);
+  EXPECT_EQ(errors.str(), "script:1: the app did not start: no thread for the transfers\n");
+  EXPECT_FALSE(world.running());
+}
+
 // The back key reaches the app only while no ad covers the screen; otherwise the trace says why
 // the app did not hear it.
 TEST(Runner, TheBackKeyUnderAFullScreenAdIsIgnoredAndSaysWhy) {
