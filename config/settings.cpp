@@ -234,24 +234,21 @@ void checkSdkKey(engine::Errors& errors, const std::string& where, const std::st
   }
 }
 
-}  // namespace
-
-engine::Expected<AppSettings, engine::Errors> readSettings(
-    std::string_view text, std::string_view fileName,
-    const std::optional<std::string>& sdkKeyOverride) {
-  toml::table root;
+// The file as a TOML table, or where and why it is not TOML.
+engine::Expected<toml::table, engine::Errors> parseToml(std::string_view text,
+                                                        std::string_view fileName) {
   try {
-    root = toml::parse(text, fileName);
+    return toml::parse(text, fileName);
   } catch (const toml::parse_error& e) {
     std::ostringstream line;
     line << fileName << ":" << e.source().begin.line << ":" << e.source().begin.column
          << ": not valid TOML: " << e.description();
     return engine::Unexpected{engine::Errors{line.str()}};
   }
+}
 
-  Reader r(root, fileName);
-  AppSettings s;
-
+// [game]: the game's title and its place.
+void readGame(Reader& r, AppSettings& s) {
   if (auto v = r.text("game.name")) {
     s.gameName = *v;
     const bool allowed = std::all_of(v->begin(), v->end(),
@@ -267,6 +264,10 @@ engine::Expected<AppSettings, engine::Errors> readSettings(
       r.fail("game.place_id", "must be a decimal digit string; it is " + quoted(*v));
     }
   }
+}
+
+// [app]: the Android package, the product's name and the plugin's Java class.
+void readApp(Reader& r, AppSettings& s) {
   if (auto v = r.text("app.identifier")) {
     s.appIdentifier = *v;
     const auto first = [](char c) { return isLetter(c); };
@@ -291,10 +292,19 @@ engine::Expected<AppSettings, engine::Errors> readSettings(
              "must be a Java class name such as \"com.example.Plugin\"; it is " + quoted(*v));
     }
   }
+}
+
+// [push]: the app's identifier at the push SDK.
+void readPush(Reader& r, AppSettings& s) {
   if (auto v = r.text("push.app_id")) {
     s.pushAppId = *v;
     if (hasControlCharacter(*v)) r.fail("push.app_id", "must not hold control characters");
   }
+}
+
+// [ads]: the SDK key (the override's in place of the file's) and the twelve ad units.
+void readAds(Reader& r, AppSettings& s, std::string_view fileName,
+             const std::optional<std::string>& sdkKeyOverride) {
   const auto fileKey = r.text("ads.sdk_key");
   if (sdkKeyOverride && !sdkKeyOverride->empty()) {
     s.adSdkKey = *sdkKeyOverride;
@@ -314,6 +324,10 @@ engine::Expected<AppSettings, engine::Errors> readSettings(
     checkUnits(r, "ads.rewarded_units", *rewarded);
   }
   if (inter && rewarded) checkDistinct(r, *inter, *rewarded);
+}
+
+// [services]: the time service's host and the connectivity probe's page.
+void readServices(Reader& r, AppSettings& s) {
   if (auto v = r.text("services.time_host")) {
     s.timeServiceHost = *v;
     if (!isHostName(*v)) {
@@ -331,8 +345,22 @@ engine::Expected<AppSettings, engine::Errors> readSettings(
                  quoted(*v));
     }
   }
-  r.rejectUnknownKeys();
+}
 
+}  // namespace
+
+engine::Expected<AppSettings, engine::Errors> readSettings(
+    std::string_view text, std::string_view fileName,
+    const std::optional<std::string>& sdkKeyOverride) {
+  const toml::table root = TRY(parseToml(text, fileName));
+  Reader r(root, fileName);
+  AppSettings s;
+  readGame(r, s);
+  readApp(r, s);
+  readPush(r, s);
+  readAds(r, s, fileName, sdkKeyOverride);
+  readServices(r, s);
+  r.rejectUnknownKeys();
   if (!r.errors.empty()) return engine::Unexpected{std::move(r.errors)};
   return s;
 }

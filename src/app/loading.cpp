@@ -101,6 +101,9 @@ void Loading::StartPushNotifications() {
       if (owner) OnPushPermissionAnswer(granted);
     });
   } catch (...) {
+    // The push SDK is third-party code that fails by throwing, and this is its boundary. The app
+    // reports none of its failures, to the user or in its debug log (whose lines are part of
+    // what the app shows: a host prints them), so what was caught is dropped on purpose.
   }
 }
 

@@ -71,15 +71,115 @@ std::optional<std::string> unknownSubcommand(CLI::App& app, int argc, char** arg
   return std::nullopt;
 }
 
+// Curl is set up by the real network's client when one is made: most runs never use it. Two
+// signals would end a run with its trace unwritten; their failures are reported instead.
+void ignoreSignalsThatEndARun() {
+  std::signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit (ulimit -f) then fails with EFBIG and is reported like any
+  // failed write.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The commands of the command line, and what each was given.
+struct CommandLine {
+  cli::RunOptions run;
+  cli::PreviewOptions preview;
+  cli::MonkeyOptions monkey;
+  cli::ContentOptions content;
+  CLI::App* runCommand = nullptr;
+  CLI::App* previewCommand = nullptr;
+  CLI::App* monkeyCommand = nullptr;
+  CLI::App* checkCommand = nullptr;
+  CLI::App* scenesCommand = nullptr;
+  CLI::App* objectsCommand = nullptr;
+};
+
+void addRunCommand(CLI::App& app, CommandLine& line) {
+  cli::RunOptions& run = line.run;
+  auto* command =
+      app.add_subcommand("run", "run the app headless on virtual time, print the trace");
+  const std::string road = "scenario script (default: " + cli::typicalRoadFile() +
+                           ", read at run time; the copy built in when that file is missing)";
+  command->add_option("script", run.script, road)->check(CLI::ExistingFile);
+  command->add_option("--data", run.data, "the device's data folder, kept between runs");
+  command->add_flag("--editor", run.editor, "run as in the development editor");
+  command->add_flag("--java", run.java,
+                    "run the Android side in a JVM, over Java stand-ins of its classes");
+  command->add_option("--shots", run.shots, "write a PNG of the screen per shot and scene");
+  command->add_option("--content", run.content, "the app's content folder");
+  addSeedOption(*command, run.seed, "replay the random draws of the run with this seed");
+  command->add_flag("--json", run.json, "the trace as one JSON object per line");
+  command->add_option("--only", run.only, "the trace kinds to write: KIND[,KIND...]");
+  addNetworkOptions(*command, run.network);
+  line.runCommand = command;
+}
+
+void addPreviewCommand(CLI::App& app, CommandLine& line) {
+  cli::PreviewOptions& preview = line.preview;
+  auto* command = app.add_subcommand("preview", "open the app in a phone-shaped window");
+  command->add_option("script", preview.script, "a script whose settings set up the world")
+      ->check(CLI::ExistingFile);
+  command->add_option("--data", preview.data, "the device's data folder, kept between runs");
+  command->add_option("--content", preview.content, "the app's content folder");
+  command->add_option("--seconds", preview.seconds, "close after this many seconds");
+  addSeedOption(*command, preview.seed, "replay the random draws with this seed");
+  command->add_option("--record", preview.record,
+                      "where the R key writes its recording (default: recording.txt)");
+  command->add_option("--shots", preview.shots,
+                      "where the S key saves screenshots (default: the current folder)");
+  addNetworkOptions(*command, preview.network);
+  line.previewCommand = command;
+}
+
+void addMonkeyCommand(CLI::App& app, CommandLine& line) {
+  cli::MonkeyOptions& monkey = line.monkey;
+  auto* command = app.add_subcommand(
+      "monkey", "play random events on the app until an invariant breaks; print its road");
+  addSeedOption(*command, monkey.seed, "the seed of the events (default 1)");
+  auto* events = command->add_option("--events", monkey.events, "how many events (default 10000)")
+                     ->check(CLI::Range(0LL, 1000000000LL));
+  // One length of the run: given both, neither would be what was asked for.
+  command
+      ->add_option("--hours", monkey.appHours,
+                   "play until this many hours of app time have passed, instead")
+      ->check(CLI::Range(0.0, 10000.0))
+      ->excludes(events);
+  command->add_option("--data", monkey.data, "the device's data folder, kept between runs");
+  command->add_option("--content", monkey.content, "the app's content folder");
+  command->add_option("--trace", monkey.trace, "write the trace to this file");
+  line.monkeyCommand = command;
+}
+
+// The commands that look at the app's content without running it: check, scenes and objects.
+void addContentCommands(CLI::App& app, CommandLine& line) {
+  cli::ContentOptions& content = line.content;
+  line.checkCommand = app.add_subcommand(
+      "check", "check the app's content before it runs: scenes, pictures, assets, the road");
+  line.checkCommand->add_option("--content", content.content, "the app's content folder");
+  line.scenesCommand = app.add_subcommand("scenes", "list the scenes of the app's content");
+  line.scenesCommand->add_option("--content", content.content, "the app's content folder");
+  line.objectsCommand =
+      app.add_subcommand("objects", "print a scene's objects, components, fields and bindings");
+  line.objectsCommand->add_option("scene", content.scene, "the scene's name")->required();
+  line.objectsCommand->add_option("--content", content.content, "the app's content folder");
+}
+
+// Runs the command the line chose; its exit code.
+int runChosenCommand(const CommandLine& line) {
+  int code = 0;
+  if (*line.runCommand) code = cli::runCommand(line.run);
+  if (*line.previewCommand) code = cli::previewCommand(line.preview);
+  if (*line.monkeyCommand) code = cli::monkeyCommand(line.monkey);
+  if (*line.checkCommand) code = cli::checkCommand(line.content);
+  if (*line.scenesCommand) code = cli::scenesCommand(line.content);
+  if (*line.objectsCommand) code = cli::objectsCommand(line.content);
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Curl is set up by the real network's client when one is made: most runs never use it.
-  std::signal(SIGPIPE, SIG_IGN);
-  // A write past the file-size limit (ulimit -f) then fails with EFBIG and is reported like any
-  // failed write, instead of ending the process with its trace unwritten.
-  std::signal(SIGXFSZ, SIG_IGN);
-
+  ignoreSignalsThatEndARun();
   CLI::App app{"companion: runs the companion app on a simulated device"};
   app.require_subcommand(1);
   app.set_version_flag("--version", cli::versionText(), "print the version and the commit");
@@ -87,64 +187,11 @@ int main(int argc, char** argv) {
   app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
     return cli::printable(CLI::FailureMessage::simple(failed, e), cli::LineBreaks::Keep);
   });
-  cli::RunOptions run;
-  auto* runCommand =
-      app.add_subcommand("run", "run the app headless on virtual time, print the trace");
-  const std::string road = "scenario script (default: " + cli::typicalRoadFile() +
-                           ", read at run time; the copy built in when that file is missing)";
-  runCommand->add_option("script", run.script, road)->check(CLI::ExistingFile);
-  runCommand->add_option("--data", run.data, "the device's data folder, kept between runs");
-  runCommand->add_flag("--editor", run.editor, "run as in the development editor");
-  runCommand->add_flag("--java", run.java,
-                       "run the Android side in a JVM, over Java stand-ins of its classes");
-  runCommand->add_option("--shots", run.shots, "write a PNG of the screen per shot and scene");
-  runCommand->add_option("--content", run.content, "the app's content folder");
-  addSeedOption(*runCommand, run.seed, "replay the random draws of the run with this seed");
-  runCommand->add_flag("--json", run.json, "the trace as one JSON object per line");
-  runCommand->add_option("--only", run.only, "the trace kinds to write: KIND[,KIND...]");
-  addNetworkOptions(*runCommand, run.network);
-
-  cli::PreviewOptions preview;
-  auto* previewCommand = app.add_subcommand("preview", "open the app in a phone-shaped window");
-  previewCommand->add_option("script", preview.script, "a script whose settings set up the world")
-      ->check(CLI::ExistingFile);
-  previewCommand->add_option("--data", preview.data, "the device's data folder, kept between runs");
-  previewCommand->add_option("--content", preview.content, "the app's content folder");
-  previewCommand->add_option("--seconds", preview.seconds, "close after this many seconds");
-  addSeedOption(*previewCommand, preview.seed, "replay the random draws with this seed");
-  previewCommand->add_option("--record", preview.record,
-                             "where the R key writes its recording (default: recording.txt)");
-  previewCommand->add_option("--shots", preview.shots,
-                             "where the S key saves screenshots (default: the current folder)");
-  addNetworkOptions(*previewCommand, preview.network);
-
-  cli::MonkeyOptions monkey;
-  auto* monkeyCommand = app.add_subcommand(
-      "monkey", "play random events on the app until an invariant breaks; print its road");
-  addSeedOption(*monkeyCommand, monkey.seed, "the seed of the events (default 1)");
-  auto* events =
-      monkeyCommand->add_option("--events", monkey.events, "how many events (default 10000)")
-          ->check(CLI::Range(0LL, 1000000000LL));
-  // One length of the run: given both, neither would be what was asked for.
-  monkeyCommand
-      ->add_option("--hours", monkey.appHours,
-                   "play until this many hours of app time have passed, instead")
-      ->check(CLI::Range(0.0, 10000.0))
-      ->excludes(events);
-  monkeyCommand->add_option("--data", monkey.data, "the device's data folder, kept between runs");
-  monkeyCommand->add_option("--content", monkey.content, "the app's content folder");
-  monkeyCommand->add_option("--trace", monkey.trace, "write the trace to this file");
-  cli::ContentOptions content;
-  auto* checkCommand = app.add_subcommand(
-      "check", "check the app's content before it runs: scenes, pictures, assets, the road");
-  checkCommand->add_option("--content", content.content, "the app's content folder");
-  auto* scenesCommand = app.add_subcommand("scenes", "list the scenes of the app's content");
-  scenesCommand->add_option("--content", content.content, "the app's content folder");
-  auto* objectsCommand =
-      app.add_subcommand("objects", "print a scene's objects, components, fields and bindings");
-  objectsCommand->add_option("scene", content.scene, "the scene's name")->required();
-  objectsCommand->add_option("--content", content.content, "the app's content folder");
-
+  CommandLine line;
+  addRunCommand(app, line);
+  addPreviewCommand(app, line);
+  addMonkeyCommand(app, line);
+  addContentCommands(app, line);
   if (const auto unknown = unknownSubcommand(app, argc, argv)) {
     std::cerr << cli::printable(*unknown, cli::LineBreaks::Keep) << "\n";
     return 2;
@@ -156,12 +203,5 @@ int main(int argc, char** argv) {
     app.exit(e);
     return e.get_exit_code() == 0 ? 0 : 2;
   }
-  int code = 0;
-  if (*runCommand) code = cli::runCommand(run);
-  if (*previewCommand) code = cli::previewCommand(preview);
-  if (*monkeyCommand) code = cli::monkeyCommand(monkey);
-  if (*checkCommand) code = cli::checkCommand(content);
-  if (*scenesCommand) code = cli::scenesCommand(content);
-  if (*objectsCommand) code = cli::objectsCommand(content);
-  return code;
+  return runChosenCommand(line);
 }

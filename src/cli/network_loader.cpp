@@ -1,6 +1,5 @@
 // realNetwork of the binary: it loads the real network's module beside it.
 #include <iostream>
-#include <stdexcept>
 
 #include "cli/commands.h"
 #include "cli/module_beside_binary.h"
@@ -27,10 +26,13 @@ engine::Expected<MakeRealHttp> loadNetworkModule() {
 engine::Expected<host::RealHttpFactory> realNetwork(const NetworkChoice& choice) {
   const MakeRealHttp make = TRY(loadNetworkModule());
   return host::RealHttpFactory([make, overrides = choice.overrides](
-                                   const host::CurlHttpOptions& options, host::Journal* journal) {
+                                   const host::CurlHttpOptions& options, host::Journal* journal)
+                                   -> engine::Expected<std::unique_ptr<host::PolledHttpClient>> {
     std::string error;
     std::unique_ptr<host::PolledHttpClient> client(make(&options, journal, &error));
-    if (!client) throw std::runtime_error("cannot start the real network's client: " + error);
+    if (!client) {
+      return engine::Unexpected{engine::Error{"cannot start the real network's client: " + error}};
+    }
     if (overrides.empty()) return client;
     return std::unique_ptr<host::PolledHttpClient>(
         std::make_unique<host::AddressOverrideHttpClient>(std::move(client), overrides));

@@ -15,7 +15,7 @@ constexpr const char* kProcesses = "com.companion.standin.boot.Processes";
 constexpr const char* kPhone = "com.companion.standin.Phone";
 
 std::string text(const JavaResult& r) {
-  const auto* s = std::get_if<std::string>(&r.value);
+  const auto* s = r ? std::get_if<std::string>(&r.value()) : nullptr;
   return s ? *s : std::string();
 }
 
@@ -39,9 +39,9 @@ engine::Expected<std::unique_ptr<StandInAndroid>> StandInAndroid::over(
 engine::Expected<std::unique_ptr<StandInAndroid>> StandInAndroid::make(
     std::unique_ptr<JniBridge> own, JniBridge& bridge, StandInJars jars,
     const host::AndroidSettings& settings, host::Journal& journal) {
-  if (auto boot = bridge.findClass(kProcesses); !boot.ok()) {
-    return engine::Unexpected{
-        engine::Error{"the stand-ins' boot class is not on the class path: " + boot.error}};
+  if (auto boot = bridge.findClass(kProcesses); !boot) {
+    return engine::Unexpected{engine::Error{"the stand-ins' boot class is not on the class path: " +
+                                            boot.error().message}};
   }
   return std::unique_ptr<StandInAndroid>(
       new StandInAndroid(std::move(own), bridge, std::move(jars), settings, journal));
@@ -60,10 +60,10 @@ platform::JavaBridge& StandInAndroid::startProcess() {
   if (settings_.pluginPresent) classPath.push_back(jars_.plugin);
   // The last process's loader delegates to the system one, which has the boot class.
   const JavaResult loader = bridge_->callStatic(kProcesses, "start", {joinClassPath(classPath)});
-  const auto* object = dynamic_cast<const JniObject*>(loader.object().get());
+  const auto* object = dynamic_cast<const JniObject*>(platform::objectOf(loader).get());
   if (!object) {
     processError_ =
-        "no app process: " + (loader.ok() ? std::string("no class loader") : loader.error);
+        "no app process: " + (loader ? std::string("no class loader") : loader.error().message);
     return *this;
   }
   if (auto used = bridge_->useClassLoader(object->get()); !used) {
@@ -75,13 +75,11 @@ platform::JavaBridge& StandInAndroid::startProcess() {
   return *this;
 }
 
-std::string StandInAndroid::handPackages() {
+engine::Expected<void, platform::JavaError> StandInAndroid::handPackages() {
   if (handedPackages_ == settings_.installedPackages) return {};
-  if (auto r = bridge_->callStatic(kPhone, "uninstallAll", {}); !r.ok()) return r.error;
+  TRY(bridge_->callStatic(kPhone, "uninstallAll", {}));
   for (const auto& [package, launcher] : settings_.installedPackages) {
-    if (auto r = bridge_->callStatic(kPhone, "install", {package, launcher}); !r.ok()) {
-      return r.error;
-    }
+    TRY(bridge_->callStatic(kPhone, "install", {package, launcher}));
   }
   handedPackages_ = settings_.installedPackages;
   return {};
@@ -90,20 +88,23 @@ std::string StandInAndroid::handPackages() {
 void StandInAndroid::journalRecords() {
   for (;;) {
     const JavaResult taken = bridge_->callStatic(kPhone, "takeRecord", {});
-    const JavaObjectRef record = taken.object();
+    const JavaObjectRef record = platform::objectOf(taken);
     if (!record) {
-      if (!taken.ok()) journal_.record("stand-ins", "cannot read their record: " + taken.error);
+      if (!taken) {
+        journal_.record("stand-ins", "cannot read their record: " + taken.error().message);
+      }
       return;
     }
     const std::string kind = text(bridge_->call(record, "kind", {}));
     const JavaResult size = bridge_->call(record, "size", {});
-    const int parts = std::holds_alternative<int>(size.value) ? std::get<int>(size.value) : 0;
+    const int* count = size ? std::get_if<int>(&size.value()) : nullptr;
+    const int parts = count ? *count : 0;
     std::string detail;
     for (int i = 0; i < parts; ++i) {
       if (i) detail += ' ';
       detail += text(bridge_->call(record, "prefix", {i}));
       const JavaResult value = bridge_->call(record, "value", {i});
-      const auto* s = std::get_if<std::string>(&value.value);
+      const auto* s = value ? std::get_if<std::string>(&value.value()) : nullptr;
       detail += s ? host::Journal::quote(*s) : "null";
     }
     journal_.record(kind, std::move(detail));
@@ -112,8 +113,8 @@ void StandInAndroid::journalRecords() {
 
 template <class Forward>
 JavaResult StandInAndroid::forward(Forward f) {
-  if (!processError_.empty()) return JavaResult::failure(processError_);
-  if (auto error = handPackages(); !error.empty()) return JavaResult::failure(error);
+  if (!processError_.empty()) return platform::javaFailure(processError_);
+  if (auto handed = handPackages(); !handed) return engine::Unexpected{std::move(handed).error()};
   JavaResult result = f(*bridge_);
   journalRecords();
   return result;
@@ -122,7 +123,7 @@ JavaResult StandInAndroid::forward(Forward f) {
 bool StandInAndroid::pluginHasActivity() {
   if (!processError_.empty()) return false;
   const JavaResult r = bridge_->callStatic(settings_.pluginClassName, "hasCurrentActivity", {});
-  const auto* has = std::get_if<bool>(&r.value);
+  const auto* has = r ? std::get_if<bool>(&r.value()) : nullptr;
   return has && *has;
 }
 

@@ -77,7 +77,8 @@ class StandInAndroid final : public host::JavaSide, public platform::JavaBridge 
       const host::AndroidSettings& settings, host::Journal& journal);
   template <class Forward>
   platform::JavaResult forward(Forward f);
-  std::string handPackages();
+  // Tells the stand-ins of the current process which packages are installed, when that changed.
+  engine::Expected<void, platform::JavaError> handPackages();
   void journalRecords();
 
   std::unique_ptr<JniBridge> ownBridge_;

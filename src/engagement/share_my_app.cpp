@@ -70,44 +70,44 @@ bool ShareMyApp::sendShareIntent(platform::JavaBridge& bridge, const std::string
                                  const std::string& body) {
   auto failed = [this](const char* step, const platform::JavaResult& result) {
     reportError(std::string("share intent failed at ") + step + ": " +
-                (result.ok() ? std::string("no object") : result.error));
+                (result ? std::string("no object") : result.error().message));
     return false;
   };
 
   const platform::JavaResult intentResult = bridge.newObject(kIntentClass, {});
-  const platform::JavaObjectRef intent = intentResult.object();
+  const platform::JavaObjectRef intent = platform::objectOf(intentResult);
   if (!intent) return failed("new Intent", intentResult);
 
   const platform::JavaResult action = bridge.getStatic(kIntentClass, "ACTION_SEND");
-  if (!action.ok()) return failed("ACTION_SEND", action);
-  if (auto r = bridge.call(intent, "setAction", {action.value}); !r.ok()) {
+  if (!action) return failed("ACTION_SEND", action);
+  if (auto r = bridge.call(intent, "setAction", {action.value()}); !r) {
     return failed("setAction", r);
   }
-  if (auto r = bridge.call(intent, "setType", {std::string("text/plain")}); !r.ok()) {
+  if (auto r = bridge.call(intent, "setType", {std::string("text/plain")}); !r) {
     return failed("setType", r);
   }
 
   const platform::JavaResult subjectKey = bridge.getStatic(kIntentClass, "EXTRA_SUBJECT");
-  if (!subjectKey.ok()) return failed("EXTRA_SUBJECT", subjectKey);
-  if (auto r = bridge.call(intent, "putExtra", {subjectKey.value, subject}); !r.ok()) {
+  if (!subjectKey) return failed("EXTRA_SUBJECT", subjectKey);
+  if (auto r = bridge.call(intent, "putExtra", {subjectKey.value(), subject}); !r) {
     return failed("putExtra(EXTRA_SUBJECT)", r);
   }
   const platform::JavaResult textKey = bridge.getStatic(kIntentClass, "EXTRA_TEXT");
-  if (!textKey.ok()) return failed("EXTRA_TEXT", textKey);
-  if (auto r = bridge.call(intent, "putExtra", {textKey.value, body}); !r.ok()) {
+  if (!textKey) return failed("EXTRA_TEXT", textKey);
+  if (auto r = bridge.call(intent, "putExtra", {textKey.value(), body}); !r) {
     return failed("putExtra(EXTRA_TEXT)", r);
   }
 
   const platform::JavaResult activityResult = bridge.currentActivity();
-  const platform::JavaObjectRef activity = activityResult.object();
+  const platform::JavaObjectRef activity = platform::objectOf(activityResult);
   if (!activity) return failed("current activity", activityResult);
 
   const platform::JavaResult chooserResult =
       bridge.callStatic(kIntentClass, "createChooser", {intent, std::string(kChooserTitle)});
-  const platform::JavaObjectRef chooser = chooserResult.object();
+  const platform::JavaObjectRef chooser = platform::objectOf(chooserResult);
   if (!chooser) return failed("createChooser", chooserResult);
 
-  if (auto r = bridge.call(activity, "startActivity", {chooser}); !r.ok()) {
+  if (auto r = bridge.call(activity, "startActivity", {chooser}); !r) {
     return failed("startActivity", r);
   }
   return true;

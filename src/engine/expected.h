@@ -8,6 +8,12 @@
 
 #include "engine/check.h"
 
+// The one way to report a failure that a caller handles (docs/errors.md): a fallible call returns
+// an Expected, and TRY hands its error up. Exceptions are left to third-party code at its boundary
+// (CLI11, nlohmann_json, toml++, the push SDK; the JVM's are turned into errors after each JNI
+// call), to the standard library's own (no memory, no thread), and to the few places that
+// document lists with the place where each is caught. A broken invariant is an ENGINE_CHECK.
+
 namespace engine {
 
 // The reason a fallible call did not give its value, written for the person who can fix it.

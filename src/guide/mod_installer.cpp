@@ -33,28 +33,29 @@ void ModInstaller::start() {
   if (!java) return;
 
   const auto hostClassResult = java->findClass(java->hostPlayerClass());
-  if (!hostClassResult.ok()) {
-    reportError("host player class: " + hostClassResult.error);
+  if (!hostClassResult) {
+    reportError("host player class: " + hostClassResult.error().message);
     return;
   }
   hostClass = java->hostPlayerClass();
   const auto activity = java->getStatic(hostClass, "currentActivity");
-  if (!activity.ok()) {
-    reportError("current activity: " + activity.error);
+  if (!activity) {
+    reportError("current activity: " + activity.error().message);
     return;
   }
-  hostActivity = activity.object();
+  hostActivity = platform::objectOf(activity);
 
   const auto created = java->newObject(Plugin_class_name, {});
-  if (!created.ok() || !created.object()) {
+  const platform::JavaObjectRef instance = platform::objectOf(created);
+  if (!instance) {
     log().write("plugin instance error");
     return;
   }
-  plugin = created.object();
+  plugin = instance;
 
   const auto handOver =
       java->callStatic(Plugin_class_name, std::string(kPluginActivityMethod), {hostActivity});
-  if (!handOver.ok()) reportError("activity hand-over: " + handOver.error);
+  if (!handOver) reportError("activity hand-over: " + handOver.error().message);
 }
 
 void ModInstaller::InstallWorld(std::string WorldWithExtention) {
@@ -66,7 +67,7 @@ void ModInstaller::ShowNativeToastMessage(std::string message) {
   auto* java = bridge();
   if (!java) return;
   const auto shown = java->call(plugin, "Toast", {std::move(message)});
-  if (!shown.ok()) reportError("Toast: " + shown.error);
+  if (!shown) reportError("Toast: " + shown.error().message);
 }
 
 std::string ModInstaller::GetFileLocationFromStreamingAssetsFolder(const platform::Storage& storage,
@@ -107,7 +108,7 @@ engine::Routine ModInstaller::InstallWorldRoutine(std::string WorldWithExtention
   auto* java = bridge();
   if (!java) co_return;
   const auto installed = java->call(plugin, "InstallMod", {target});
-  if (!installed.ok()) reportError("InstallMod: " + installed.error);
+  if (!installed) reportError("InstallMod: " + installed.error().message);
 }
 
 }  // namespace guide

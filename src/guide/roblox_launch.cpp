@@ -13,13 +13,14 @@ engine::Unexpected<engine::Error> stepFailed(const char* step, const std::string
 // The object a step gives, or the reason there is none.
 engine::Expected<platform::JavaObjectRef> needObject(const platform::JavaResult& result,
                                                      const char* step) {
-  if (!result.ok()) return stepFailed(step, result.error);
-  if (!result.object()) return stepFailed(step, "no object");
-  return result.object();
+  if (!result) return stepFailed(step, result.error().message);
+  platform::JavaObjectRef object = platform::objectOf(result);
+  if (!object) return stepFailed(step, "no object");
+  return object;
 }
 
 engine::Expected<void> needOk(const platform::JavaResult& result, const char* step) {
-  if (!result.ok()) return stepFailed(step, result.error);
+  if (!result) return stepFailed(step, result.error().message);
   return {};
 }
 
@@ -35,7 +36,7 @@ engine::Expected<void> launchRobloxPlace(platform::JavaBridge& bridge, std::stri
   const auto uri =
       TRY(needObject(bridge.callStatic("android.net.Uri", "parse", {link}), "Uri.parse"));
   const auto launchIntent = bridge.call(packageManager, "getLaunchIntentForPackage", {package});
-  if (launchIntent.ok() && !launchIntent.object()) {
+  if (launchIntent && !platform::objectOf(launchIntent)) {
     return engine::Unexpected{engine::Error{package + " is not installed"}};
   }
   const auto intent = TRY(needObject(launchIntent, "getLaunchIntentForPackage"));

@@ -94,6 +94,133 @@ engine::Unexpected<engine::Error> failure(const char* what, const std::string& p
       engine::Error{std::string(what) + " " + path + ": " + std::strerror(err)}};
 }
 
+// Runs a step's system call, or fails it with the error the fault hook gives for the step: the
+// call's result, with errno set when it failed.
+template <class Call>
+auto attempt(const AtomicWriteFaultHook& faults, AtomicWriteStep step, Call call)
+    -> decltype(call()) {
+  if (int err = injected(faults, step)) {
+    errno = err;
+    return -1;
+  }
+  return call();
+}
+
+// The temporary file of one replacement, beside its target. It is closed and removed when it
+// goes, unless it was renamed into the target's place. Each step's failure names the target.
+class TemporaryFile {
+ public:
+  TemporaryFile(const Target& target, const std::string& path, const AtomicWriteFaultHook& faults)
+      : target_(target), path_(path), faults_(faults) {}
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // Makes the file, private to the user (0600) as mkstemp makes it and as app data is.
+  engine::Expected<void> create() {
+    std::string name = target_.folder + "/" + temporaryPrefix(target_) +
+                       std::to_string(::getpid()) + "-" + std::string(kUniqueLength, 'X');
+    std::vector<char> templ(name.begin(), name.end());
+    templ.push_back('\0');
+    fd_ = attempt(faults_, AtomicWriteStep::Create,
+                  [&] { return ::mkostemp(templ.data(), O_CLOEXEC); });
+    if (fd_ < 0) return failure("cannot create a temporary file in", target_.folder, errno);
+    temporary_.assign(templ.data());
+    return {};
+  }
+
+  // A replaced file keeps the permissions it had.
+  void keepPermissions() {
+    struct stat old {};
+    if (::stat(path_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+  }
+
+  // The whole size is allocated before the write: a large write then takes a steady time, where
+  // allocating as it goes made one in a few take several times as long. Only a reservation: where
+  // the file system cannot make one, the write goes on without it and reports what goes wrong.
+  void reserve(std::size_t size) {
+    if (size > 0) ::fallocate(fd_, 0, 0, static_cast<off_t>(size));
+  }
+
+  // Writes all of `bytes`, however many calls that takes.
+  engine::Expected<void> write(std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t n = attempt(faults_, AtomicWriteStep::Write, [&] {
+        return ::write(fd_, bytes.data() + written, bytes.size() - written);
+      });
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return failure("cannot write", path_, errno);
+      }
+      if (n == 0) return failure("cannot write", path_, EIO);
+      written += static_cast<std::size_t>(n);
+    }
+    return {};
+  }
+
+  engine::Expected<void> flush() {
+    if (attempt(faults_, AtomicWriteStep::SyncFile, [&] { return ::fsync(fd_); }) != 0) {
+      return failure("cannot flush", path_, errno);
+    }
+    return {};
+  }
+
+  // Closes the file; it is closed even when the close reports an error.
+  engine::Expected<void> close() {
+    int closeResult = -1;
+    if (int err = injected(faults_, AtomicWriteStep::Close)) {
+      ::close(fd_);
+      errno = err;
+    } else {
+      closeResult = ::close(fd_);
+    }
+    fd_ = -1;
+    if (closeResult != 0) return failure("cannot close", path_, errno);
+    return {};
+  }
+
+  // Renames the file over the target: from then on it is the target and stays.
+  engine::Expected<void> replaceTarget() {
+    if (attempt(faults_, AtomicWriteStep::Rename,
+                [&] { return ::rename(temporary_.c_str(), path_.c_str()); }) != 0) {
+      return failure("cannot replace", path_, errno);
+    }
+    temporary_.clear();
+    return {};
+  }
+
+ private:
+  const Target& target_;
+  const std::string& path_;
+  const AtomicWriteFaultHook& faults_;
+  int fd_ = -1;
+  std::string temporary_;  // empty once the file is the target
+};
+
+// Flushing the folder makes the rename itself durable. A folder that cannot be opened cannot be
+// flushed either, and is left as it is.
+engine::Expected<void> flushFolder(const Target& target, const std::string& path,
+                                   const AtomicWriteFaultHook& faults) {
+  int folderError = injected(faults, AtomicWriteStep::SyncFolder);
+  if (folderError == 0) {
+    const int folder = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      if (::fsync(folder) != 0) folderError = errno;
+      ::close(folder);
+    }
+  }
+  if (folderError != 0 && folderError != EINVAL) {
+    return engine::Unexpected{engine::Error{"cannot flush the folder of " + path +
+                                            " (the new content is in place but may not " +
+                                            "outlast a crash): " + std::strerror(folderError)}};
+  }
+  return {};
+}
+
 }  // namespace
 
 NthCallFault::NthCallFault(int n, int error) : n_(n), error_(error) {}
@@ -137,94 +264,16 @@ engine::Expected<void> writeFileAtomically(const std::string& path,
   if (target.name.empty()) {
     return engine::Unexpected{engine::Error{"cannot write " + path + ": not a file name"}};
   }
-
-  std::string temporary = target.folder + "/" + temporaryPrefix(target) +
-                          std::to_string(::getpid()) + "-" + std::string(kUniqueLength, 'X');
-  std::vector<char> templ(temporary.begin(), temporary.end());
-  templ.push_back('\0');
-  int fd = -1;
-  if (int err = injected(faults, AtomicWriteStep::Create)) {
-    errno = err;
-  } else {
-    fd = ::mkostemp(templ.data(), O_CLOEXEC);
-  }
-  if (fd < 0) return failure("cannot create a temporary file in", target.folder, errno);
-  temporary.assign(templ.data());
-
-  auto abandon = [&](const char* what, int err) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temporary.c_str());
-    return failure(what, path, err);
-  };
-
-  // mkstemp makes the file private to the user (0600), as app data is; a replaced file keeps the
-  // permissions it had.
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-
-  // The whole size is allocated before the write: a large write then takes a steady time, where
-  // allocating as it goes made one in a few take several times as long. Only a reservation: where
-  // the file system cannot make one, the write goes on without it and reports what goes wrong.
-  if (!bytes.empty()) ::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size()));
-
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = -1;
-    if (int err = injected(faults, AtomicWriteStep::Write)) {
-      errno = err;
-    } else {
-      n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    }
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return abandon("cannot write", errno);
-    }
-    if (n == 0) return abandon("cannot write", EIO);
-    written += static_cast<std::size_t>(n);
-  }
-
-  int syncResult = -1;
-  if (int err = injected(faults, AtomicWriteStep::SyncFile)) {
-    errno = err;
-  } else {
-    syncResult = ::fsync(fd);
-  }
-  if (syncResult != 0) return abandon("cannot flush", errno);
-
-  int closeResult = -1;
-  if (int err = injected(faults, AtomicWriteStep::Close)) {
-    ::close(fd);
-    errno = err;
-  } else {
-    closeResult = ::close(fd);
-  }
-  fd = -1;
-  if (closeResult != 0) return abandon("cannot close", errno);
-
-  int renameResult = -1;
-  if (int err = injected(faults, AtomicWriteStep::Rename)) {
-    errno = err;
-  } else {
-    renameResult = ::rename(temporary.c_str(), path.c_str());
-  }
-  if (renameResult != 0) return abandon("cannot replace", errno);
-
-  // The new content is in place; flushing the folder makes the rename itself durable. A folder
-  // that cannot be opened cannot be flushed either, and is left as it is.
-  int folderError = injected(faults, AtomicWriteStep::SyncFolder);
-  if (folderError == 0) {
-    const int folder = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      if (::fsync(folder) != 0) folderError = errno;
-      ::close(folder);
-    }
-  }
-  if (folderError != 0 && folderError != EINVAL) {
-    return engine::Unexpected{engine::Error{"cannot flush the folder of " + path +
-                                            " (the new content is in place but may not " +
-                                            "outlast a crash): " + std::strerror(folderError)}};
-  }
-  return {};
+  TemporaryFile file(target, path, faults);
+  TRY(file.create());
+  file.keepPermissions();
+  file.reserve(bytes.size());
+  TRY(file.write(bytes));
+  TRY(file.flush());
+  TRY(file.close());
+  TRY(file.replaceTarget());
+  // The new content is in place.
+  return flushFolder(target, path, faults);
 }
 
 engine::Expected<void> writeFileAtomically(const std::string& path, std::string_view text,

@@ -319,111 +319,169 @@ std::size_t CurlHttpClient::pendingCount() const {
   return count;
 }
 
-void CurlHttpClient::run() {
-  // A write to a connection the server closed must fail with EPIPE instead of killing the
-  // process; blocking the signal in this thread keeps that local to the transfers.
+namespace {
+
+// A write to a connection the server closed must fail with EPIPE instead of killing the process;
+// blocking the signal in the worker thread keeps that local to the transfers.
+void blockBrokenPipeSignal() {
   sigset_t pipe;
   sigemptyset(&pipe);
   sigaddset(&pipe, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+}
 
-  CURLM* multi = shared_->multi;
-  std::unordered_map<CURL*, std::shared_ptr<Transfer>> active;
+// Sets up `easy` for one transfer: its URL, where its body and headers go, its limits, the
+// protocols it may use and its time-outs.
+void configure(CURL* easy, CurlHttpClient::Transfer& t, const CurlHttpOptions& options) {
+  curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &receiveHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+  // An announced length over the limit ends the transfer before any of the body is read.
+  if (t.maxBytes > 0) {
+    curl_easy_setopt(
+        easy, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<std::size_t>(
+            t.maxBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max()))));
+  }
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.stallBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.stallTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, options.totalTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+}
 
-  auto start = [&](const std::shared_ptr<Transfer>& t) {
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-      t->result = HttpResult::ConnectionError;
-      t->error = "cannot start a transfer";
-      return false;
-    }
-    t->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &receiveHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-    // An announced length over the limit ends the transfer before any of the body is read.
-    if (t->maxBytes > 0) {
-      curl_easy_setopt(
-          easy, CURLOPT_MAXFILESIZE_LARGE,
-          static_cast<curl_off_t>(std::min<std::size_t>(
-              t->maxBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max()))));
-    }
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options_.stallBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options_.stallTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, options_.totalTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+// The transfers that curl runs, by their easy handle; the worker thread's alone. Those still
+// running when it goes are taken from curl and cleaned up.
+class RunningTransfers {
+ public:
+  using Transfer = CurlHttpClient::Transfer;
+
+  RunningTransfers(CURLM* multi, const CurlHttpOptions& options)
+      : multi_(multi), options_(options) {}
+  ~RunningTransfers() {
+    for (auto& [easy, t] : active_) {
+      curl_multi_remove_handle(multi_, easy);
       curl_easy_cleanup(easy);
       t->easy = nullptr;
-      t->result = HttpResult::ConnectionError;
-      t->error = "cannot start a transfer";
-      return false;
     }
-    active.emplace(easy, t);
+  }
+  RunningTransfers(const RunningTransfers&) = delete;
+  RunningTransfers& operator=(const RunningTransfers&) = delete;
+
+  // Hands the transfer to curl; false, with the transfer failed as a connection error, when it
+  // cannot be started.
+  bool start(const std::shared_ptr<Transfer>& t) {
+    CURL* easy = curl_easy_init();
+    if (!easy) return cannotStart(*t);
+    t->easy = easy;
+    configure(easy, *t, options_);
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+      curl_easy_cleanup(easy);
+      t->easy = nullptr;
+      return cannotStart(*t);
+    }
+    active_.emplace(easy, t);
     return true;
-  };
-  auto release = [&](Transfer& t) {
-    curl_multi_remove_handle(multi, t.easy);
-    curl_easy_cleanup(t.easy);
-    active.erase(t.easy);
-    t.easy = nullptr;
-  };
+  }
 
-  for (;;) {
-    std::vector<std::shared_ptr<Transfer>> starting, cancelling, failed;
-    {
-      std::lock_guard lock(shared_->mutex);
-      if (shared_->stopping) break;
-      starting.swap(shared_->toStart);
-      cancelling.swap(shared_->toCancel);
-    }
-    for (auto& t : starting) {
-      if (!start(t)) failed.push_back(t);
-    }
-    for (auto& t : cancelling) {
-      if (t->easy) release(*t);
-    }
+  // Stops a transfer whose request went; one that is not running any more is left as it is.
+  void cancel(Transfer& t) {
+    if (t.easy) release(t);
+  }
 
+  // Lets curl move every transfer on, then settles the finished ones and adds them to `done`.
+  void perform(std::vector<std::shared_ptr<Transfer>>& done) {
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl_multi_perform(multi_, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
-      auto it = active.find(message->easy_handle);
-      if (it == active.end()) continue;
+      auto it = active_.find(message->easy_handle);
+      if (it == active_.end()) continue;
       std::shared_ptr<Transfer> t = it->second;
       settle(*t, message->data.result);
       release(*t);
-      failed.push_back(std::move(t));
+      done.push_back(std::move(t));
     }
-    if (!failed.empty()) {
-      std::lock_guard lock(shared_->mutex);
-      for (auto& t : failed)
-        shared_->finished.push_back(std::move(t));
-    }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
-  for (auto& [easy, t] : active) {
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    t->easy = nullptr;
+
+ private:
+  static bool cannotStart(Transfer& t) {
+    t.result = HttpResult::ConnectionError;
+    t.error = "cannot start a transfer";
+    return false;
+  }
+
+  void release(Transfer& t) {
+    curl_multi_remove_handle(multi_, t.easy);
+    curl_easy_cleanup(t.easy);
+    active_.erase(t.easy);
+    t.easy = nullptr;
+  }
+
+  CURLM* multi_;
+  const CurlHttpOptions& options_;
+  std::unordered_map<CURL*, std::shared_ptr<Transfer>> active_;
+};
+
+// What the frame thread asked the worker for since it last looked.
+struct WorkerTasks {
+  std::vector<std::shared_ptr<CurlHttpClient::Transfer>> starting;
+  std::vector<std::shared_ptr<CurlHttpClient::Transfer>> cancelling;
+};
+
+// Takes the transfers to start and to cancel; false once the client is stopping.
+bool takeTasks(CurlHttpClient::Shared& shared, WorkerTasks& tasks) {
+  std::lock_guard lock(shared.mutex);
+  if (shared.stopping) return false;
+  tasks.starting.swap(shared.toStart);
+  tasks.cancelling.swap(shared.toCancel);
+  return true;
+}
+
+// Gives the finished transfers to the frame thread, which delivers them at its next poll.
+void handOver(CurlHttpClient::Shared& shared,
+              std::vector<std::shared_ptr<CurlHttpClient::Transfer>> done) {
+  if (done.empty()) return;
+  std::lock_guard lock(shared.mutex);
+  for (auto& t : done)
+    shared.finished.push_back(std::move(t));
+}
+
+}  // namespace
+
+void CurlHttpClient::run() {
+  blockBrokenPipeSignal();
+  CURLM* multi = shared_->multi;
+  RunningTransfers running(multi, options_);
+  for (;;) {
+    WorkerTasks tasks;
+    if (!takeTasks(*shared_, tasks)) break;
+    std::vector<std::shared_ptr<Transfer>> done;
+    for (auto& t : tasks.starting) {
+      if (!running.start(t)) done.push_back(t);
+    }
+    for (auto& t : tasks.cancelling)
+      running.cancel(*t);
+    running.perform(done);
+    handOver(*shared_, std::move(done));
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
 }
 
-std::unique_ptr<PolledHttpClient> makeCurlHttpClient(const CurlHttpOptions& options,
-                                                     Journal* journal) {
-  return std::make_unique<CurlHttpClient>(options, journal);
+engine::Expected<std::unique_ptr<PolledHttpClient>> makeCurlHttpClient(
+    const CurlHttpOptions& options, Journal* journal) {
+  return std::unique_ptr<PolledHttpClient>(std::make_unique<CurlHttpClient>(options, journal));
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/expected.h"
 #include "platform/http.h"
 
 namespace host {
@@ -45,9 +46,10 @@ class PolledHttpClient : public platform::HttpClient {
   virtual std::size_t pendingCount() const = 0;
 };
 
-// Makes the real network's client of one app process (a device's DeviceSetup::realHttp).
-using RealHttpFactory =
-    std::function<std::unique_ptr<PolledHttpClient>(const CurlHttpOptions&, Journal*)>;
+// Makes the real network's client of one app process (a device's DeviceSetup::realHttp), or
+// says why there is none.
+using RealHttpFactory = std::function<engine::Expected<std::unique_ptr<PolledHttpClient>>(
+    const CurlHttpOptions&, Journal*)>;
 
 // HTTP(S) GET through libcurl, and reads of packed assets through file URLs. One worker thread
 // runs all transfers through a curl multi handle; finished transfers are handed to their
@@ -90,7 +92,7 @@ class CurlHttpClient final : public PolledHttpClient {
 };
 
 // A CurlHttpClient, as a device's real network is made (DeviceSetup::realHttp).
-std::unique_ptr<PolledHttpClient> makeCurlHttpClient(const CurlHttpOptions& options,
-                                                     Journal* journal);
+engine::Expected<std::unique_ptr<PolledHttpClient>> makeCurlHttpClient(
+    const CurlHttpOptions& options, Journal* journal);
 
 }  // namespace host

@@ -55,9 +55,16 @@ void DesktopDevice::beginFrame() {
   if (alsoPolled_) alsoPolled_->poll();
 }
 
-void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
-                           FramePolled* alsoPolled) {
+engine::Expected<void> DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
+                                             FramePolled* alsoPolled) {
   if (runtime_ && runtime_ != &runtime) runtime_->setFrameHost(nullptr);
+  // The network client comes first: a process that cannot have one does not start.
+  curlHttp_.reset();
+  if (!simulatedHttp_) {
+    CurlHttpOptions options = setup_.curl;
+    options.packedAssetsFolder = setup_.assetsFolder;
+    curlHttp_ = TRY(setup_.realHttp(options, &journal_));
+  }
   runtime_ = &runtime;
   alsoPolled_ = alsoPolled;
   runtimeLinks_.clear();
@@ -70,7 +77,6 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
 
   android_.startProcess();
   platform::JavaBridge& java = javaSide_ ? javaSide_->startProcess() : android_;
-  curlHttp_.reset();
   preferences_.reset();  // the last process's saves land before this one reads the file
   preferences_ = std::make_unique<FilePreferences>(preferencesPath_, &journal_);
   preferences_->setSaveQueue(&saves_);
@@ -80,11 +86,6 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
   });
   storage_ = std::make_unique<DesktopStorage>(dataFolder_, setup_.assetsFolder, &journal_);
   push_ = std::make_unique<RecordingPushSdk>(&journal_);
-  if (!simulatedHttp_) {
-    CurlHttpOptions options = setup_.curl;
-    options.packedAssetsFolder = setup_.assetsFolder;
-    curlHttp_ = setup_.realHttp(options, &journal_);
-  }
   runtime.setFrameHost(this);
 
   auto& services = runtime.services();
@@ -96,6 +97,7 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
   services.provide<platform::Screen>(screen_);
   services.provide<platform::PushSdk>(*push_);
   if (ads) services.provide<platform::AdSdk>(*ads);
+  return {};
 }
 
 }  // namespace host

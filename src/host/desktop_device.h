@@ -63,9 +63,10 @@ class DesktopDevice final : public engine::FrameHost {
   // ends, and the runtime's hooks into the device go with the device; but the services it provided
   // must outlive every use the app makes of them. Attach the next runtime only after the previous
   // one is gone. `alsoPolled` (the simulated ad network, say) is polled as the device begins each
-  // frame, after its own services; it must outlive the runtime.
-  void attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr,
-              FramePolled* alsoPolled = nullptr);
+  // frame, after its own services; it must outlive the runtime. When the real network's client
+  // cannot be made, nothing is attached and the reason is returned: the process cannot start.
+  engine::Expected<void> attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr,
+                                FramePolled* alsoPolled = nullptr);
 
   // Whether an app process is running on the device (its runtime is alive).
   bool attached() const { return runtime_ != nullptr; }

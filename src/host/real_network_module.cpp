@@ -7,7 +7,12 @@ extern "C" __attribute__((visibility("default"))) host::PolledHttpClient* compan
   // Nothing is thrown across the module's edge (a thread that cannot start, no memory): the
   // reason goes back to the caller instead.
   try {
-    return host::makeCurlHttpClient(*options, journal).release();
+    auto client = host::makeCurlHttpClient(*options, journal);
+    if (!client) {
+      *error = client.error().message;
+      return nullptr;
+    }
+    return std::move(client).value().release();
   } catch (const std::exception& e) {
     *error = e.what();
     return nullptr;

@@ -9,7 +9,9 @@
 // host (the journal, the requests' common parts) from the binary that loads it.
 //
 // Its one entry point, looked up by this name: a new client that the caller owns (delete it as a
-// host::PolledHttpClient), or null with the reason in `error` when none can be made.
+// host::PolledHttpClient), or null with the reason in `error` when none can be made. A function
+// of C linkage cannot give an engine::Expected, so the reason comes back through `error`; the
+// loader (cli/network_loader.cpp) turns the two into an Expected at once.
 extern "C" host::PolledHttpClient* companion_make_real_http(const host::CurlHttpOptions* options,
                                                             host::Journal* journal,
                                                             std::string* error);

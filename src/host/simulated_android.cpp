@@ -119,19 +119,19 @@ std::optional<std::string> text(const JavaValue& v) {
 }
 
 JavaResult noMethod(const std::string& className, const std::string& method, const JavaArgs& args) {
-  return JavaResult::failure("java.lang.NoSuchMethodError: no method " +
-                             platform::javaCallText(method, args) + " in " + className);
+  return platform::javaFailure("java.lang.NoSuchMethodError: no method " +
+                               platform::javaCallText(method, args) + " in " + className);
 }
 
 JavaResult noClass(const std::string& className) {
-  return JavaResult::failure("java.lang.ClassNotFoundException: " + className);
+  return platform::javaFailure("java.lang.ClassNotFoundException: " + className);
 }
 
 JavaResult value(JavaValue v) {
-  return JavaResult{std::move(v), {}};
+  return v;
 }
 JavaResult nothing() {
-  return JavaResult{};
+  return JavaValue{};
 }
 
 }  // namespace
@@ -176,8 +176,8 @@ JavaResult SimulatedAndroid::getStatic(const std::string& className, const std::
   } else if (className == kHostPlayerClass && field == "currentActivity") {
     return value(activity_);
   }
-  return JavaResult::failure("java.lang.NoSuchFieldError: no static field " + field + " in " +
-                             className);
+  return platform::javaFailure("java.lang.NoSuchFieldError: no static field " + field + " in " +
+                               className);
 }
 
 JavaResult SimulatedAndroid::newObject(const std::string& className, const JavaArgs& args) {
@@ -188,15 +188,16 @@ JavaResult SimulatedAndroid::newObject(const std::string& className, const JavaA
   if (className == settings_.pluginClassName && args.empty()) {
     return value(JavaObjectRef(std::make_shared<SimObject>(Kind::Plugin, className)));
   }
-  return JavaResult::failure("java.lang.NoSuchMethodError: no constructor " +
-                             platform::javaCallText("<init>", args) + " in " + className);
+  return platform::javaFailure("java.lang.NoSuchMethodError: no constructor " +
+                               platform::javaCallText("<init>", args) + " in " + className);
 }
 
 JavaResult SimulatedAndroid::callStatic(const std::string& className, const std::string& method,
                                         const JavaArgs& args) {
   if (!classExists(className)) return noClass(className);
   if (className == kUriClass && method == "parse" && fits(args, {Arg::String})) {
-    if (isNull(args[0])) return JavaResult::failure("java.lang.NullPointerException: parse(null)");
+    if (isNull(args[0]))
+      return platform::javaFailure("java.lang.NullPointerException: parse(null)");
     return value(JavaObjectRef(std::make_shared<SimUri>(*text(args[0]))));
   }
   if (className == kIntentClass && method == "createChooser" &&
@@ -218,95 +219,111 @@ JavaResult SimulatedAndroid::callStatic(const std::string& className, const std:
 JavaResult SimulatedAndroid::call(const JavaObjectRef& object, const std::string& method,
                                   const JavaArgs& args) {
   if (!object) {
-    return JavaResult::failure("java.lang.NullPointerException: " +
-                               platform::javaCallText(method, args) + " on a null object");
+    return platform::javaFailure("java.lang.NullPointerException: " +
+                                 platform::javaCallText(method, args) + " on a null object");
   }
   auto self = std::dynamic_pointer_cast<SimObject>(object);
   if (!self) return noMethod(object->className(), method, args);
-
   switch (self->kind()) {
     case Kind::Activity:
-      if (method == "getPackageManager" && args.empty()) return value(packageManager_);
-      if (method == "startActivity" && fits(args, {Arg::Intent})) {
-        auto intent = std::dynamic_pointer_cast<Intent>(asSim(args[0]));
-        if (!intent)
-          return JavaResult::failure("java.lang.NullPointerException: startActivity(null)");
-        return startActivity(*intent);
-      }
-      break;
+      return callActivity(method, args);
     case Kind::PackageManager:
-      if (method == "getLaunchIntentForPackage" && fits(args, {Arg::String})) {
-        const auto name = text(args[0]);
-        auto it =
-            name ? settings_.installedPackages.find(*name) : settings_.installedPackages.end();
-        if (it == settings_.installedPackages.end()) return value(JavaObjectRef{});
-        auto intent = std::make_shared<Intent>();
-        intent->action = "android.intent.action.MAIN";
-        intent->componentPackage = it->first;
-        intent->componentClass = it->second;
-        return value(JavaObjectRef(intent));
-      }
-      break;
-    case Kind::Intent: {
-      auto& intent = static_cast<Intent&>(*self);
-      const JavaValue self_value = JavaObjectRef(self);
-      if (method == "setAction" && fits(args, {Arg::String})) {
-        intent.action = text(args[0]);
-        return value(self_value);
-      }
-      // As on Android, setType drops the data and setData drops the type.
-      if (method == "setType" && fits(args, {Arg::String})) {
-        intent.type = text(args[0]);
-        intent.data.reset();
-        return value(self_value);
-      }
-      if (method == "putExtra" && fits(args, {Arg::String, Arg::String})) {
-        intent.putExtra(text(args[0]).value_or("null"), text(args[1]).value_or(""));
-        return value(self_value);
-      }
-      // Numbers and truth values are extras too; they read as Java writes them.
-      if (method == "putExtra" && fits(args, {Arg::String, Arg::Int})) {
-        intent.putExtra(text(args[0]).value_or("null"), std::to_string(std::get<int>(args[1])));
-        return value(self_value);
-      }
-      if (method == "putExtra" && fits(args, {Arg::String, Arg::Bool})) {
-        intent.putExtra(text(args[0]).value_or("null"), std::get<bool>(args[1]) ? "true" : "false");
-        return value(self_value);
-      }
-      if (method == "setClassName" && fits(args, {Arg::String, Arg::String})) {
-        if (isNull(args[0]) || isNull(args[1])) {
-          return JavaResult::failure("java.lang.NullPointerException: setClassName with null");
-        }
-        intent.componentPackage = text(args[0]);
-        intent.componentClass = text(args[1]);
-        return value(self_value);
-      }
-      if (method == "setData" && fits(args, {Arg::Uri})) {
-        auto uri = std::dynamic_pointer_cast<SimUri>(asSim(args[0]));
-        intent.data = uri ? std::optional<std::string>(uri->text) : std::nullopt;
-        intent.type.reset();
-        return value(self_value);
-      }
-      break;
-    }
+      return callPackageManager(method, args);
+    case Kind::Intent:
+      return callIntent(std::static_pointer_cast<Intent>(self), method, args);
     case Kind::Plugin:
-      if ((method == "InstallMod" || method == "Toast") && fits(args, {Arg::String})) {
-        const std::string argument = text(args[0]).value_or("");
-        record("plugin", method + " " + Journal::quote(argument));
-        if (method == "Toast" && journal_) journal_->record(ToastShown{argument});
-        return nothing();
-      }
-      break;
+      return callPlugin(self->className(), method, args);
     case Kind::Uri:
       break;
   }
   return noMethod(self->className(), method, args);
 }
 
+JavaResult SimulatedAndroid::callActivity(const std::string& method, const JavaArgs& args) {
+  if (method == "getPackageManager" && args.empty()) return value(packageManager_);
+  if (method == "startActivity" && fits(args, {Arg::Intent})) {
+    auto intent = std::dynamic_pointer_cast<Intent>(asSim(args[0]));
+    if (!intent)
+      return platform::javaFailure("java.lang.NullPointerException: startActivity(null)");
+    return startActivity(*intent);
+  }
+  return noMethod(kActivityClass, method, args);
+}
+
+JavaResult SimulatedAndroid::callPackageManager(const std::string& method, const JavaArgs& args) {
+  if (method == "getLaunchIntentForPackage" && fits(args, {Arg::String})) {
+    const auto name = text(args[0]);
+    auto it = name ? settings_.installedPackages.find(*name) : settings_.installedPackages.end();
+    if (it == settings_.installedPackages.end()) return value(JavaObjectRef{});
+    auto intent = std::make_shared<Intent>();
+    intent->action = "android.intent.action.MAIN";
+    intent->componentPackage = it->first;
+    intent->componentClass = it->second;
+    return value(JavaObjectRef(intent));
+  }
+  return noMethod(kPackageManagerClass, method, args);
+}
+
+JavaResult SimulatedAndroid::callIntent(const std::shared_ptr<Intent>& self,
+                                        const std::string& method, const JavaArgs& args) {
+  Intent& intent = *self;
+  // The setters give the intent back, as Java's do.
+  const JavaValue self_value = JavaObjectRef(self);
+  if (method == "setAction" && fits(args, {Arg::String})) {
+    intent.action = text(args[0]);
+    return value(self_value);
+  }
+  // As on Android, setType drops the data and setData drops the type.
+  if (method == "setType" && fits(args, {Arg::String})) {
+    intent.type = text(args[0]);
+    intent.data.reset();
+    return value(self_value);
+  }
+  if (method == "putExtra" && fits(args, {Arg::String, Arg::String})) {
+    intent.putExtra(text(args[0]).value_or("null"), text(args[1]).value_or(""));
+    return value(self_value);
+  }
+  // Numbers and truth values are extras too; they read as Java writes them.
+  if (method == "putExtra" && fits(args, {Arg::String, Arg::Int})) {
+    intent.putExtra(text(args[0]).value_or("null"), std::to_string(std::get<int>(args[1])));
+    return value(self_value);
+  }
+  if (method == "putExtra" && fits(args, {Arg::String, Arg::Bool})) {
+    intent.putExtra(text(args[0]).value_or("null"), std::get<bool>(args[1]) ? "true" : "false");
+    return value(self_value);
+  }
+  if (method == "setClassName" && fits(args, {Arg::String, Arg::String})) {
+    if (isNull(args[0]) || isNull(args[1])) {
+      return platform::javaFailure("java.lang.NullPointerException: setClassName with null");
+    }
+    intent.componentPackage = text(args[0]);
+    intent.componentClass = text(args[1]);
+    return value(self_value);
+  }
+  if (method == "setData" && fits(args, {Arg::Uri})) {
+    auto uri = std::dynamic_pointer_cast<SimUri>(asSim(args[0]));
+    intent.data = uri ? std::optional<std::string>(uri->text) : std::nullopt;
+    intent.type.reset();
+    return value(self_value);
+  }
+  return noMethod(kIntentClass, method, args);
+}
+
+JavaResult SimulatedAndroid::callPlugin(const std::string& className, const std::string& method,
+                                        const JavaArgs& args) {
+  if ((method == "InstallMod" || method == "Toast") && fits(args, {Arg::String})) {
+    const std::string argument = text(args[0]).value_or("");
+    record("plugin", method + " " + Journal::quote(argument));
+    if (method == "Toast" && journal_) journal_->record(ToastShown{argument});
+    return nothing();
+  }
+  return noMethod(className, method, args);
+}
+
 JavaResult SimulatedAndroid::startActivity(const Intent& started) {
   const Intent& intent = started.chooserTarget ? *started.chooserTarget : started;
   if (intent.componentPackage && !settings_.installedPackages.count(*intent.componentPackage)) {
-    return JavaResult::failure(
+    return platform::javaFailure(
         "android.content.ActivityNotFoundException: Unable to find explicit activity class {" +
         *intent.componentPackage + "/" + intent.componentClass.value_or("") + "}");
   }

@@ -85,6 +85,14 @@ class SimulatedAndroid : public platform::JavaBridge, public platform::Device {
 
  private:
   bool classExists(const std::string& className) const;
+  // The instance methods of each kind of object; a NoSuchMethodError for any other.
+  platform::JavaResult callActivity(const std::string& method, const platform::JavaArgs& args);
+  platform::JavaResult callPackageManager(const std::string& method,
+                                          const platform::JavaArgs& args);
+  platform::JavaResult callIntent(const std::shared_ptr<Intent>& intent, const std::string& method,
+                                  const platform::JavaArgs& args);
+  platform::JavaResult callPlugin(const std::string& className, const std::string& method,
+                                  const platform::JavaArgs& args);
   platform::JavaResult startActivity(const Intent& intent);
   void record(const char* kind, std::string detail);
 

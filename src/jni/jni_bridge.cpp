@@ -341,9 +341,9 @@ JavaResult JniBridge::run(std::size_t argCount, Body body) {
   }();
   if (!result) {
     JavaError error = std::move(result).error();
-    return JavaResult::failure(std::move(error.message), error.kind);
+    return platform::javaFailure(std::move(error.message), error.kind);
   }
-  return JavaResult{std::move(result).value(), {}};
+  return std::move(result).value();
 }
 
 JavaResult JniBridge::findClass(const std::string& className) {

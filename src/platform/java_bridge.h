@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/expected.h"
 
 namespace platform {
 
@@ -25,30 +28,40 @@ using JavaArgs = std::vector<JavaValue>;
 // "putExtra(String, int)"; a null or a void reads "null".
 std::string javaCallText(const std::string& method, const JavaArgs& args);
 
-// What kind of failure a bridge call had.
+// Why a bridge call failed. The message reads as the Java exception that stands behind it,
+// "java.lang.NoSuchMethodError: no method absent() in com.example.Thing", so that a log line says
+// what Java said; a failure of the bridge itself, before any Java ran, reads in plain words
+// ("no app process: ...").
+// What kind of failure a bridge call had: the VM's running out of memory is told apart, since no
+// retry of the call can mend it.
 enum class JavaErrorKind : std::uint8_t {
   Call,         // the call failed: no such class or member, or the Java code threw
   OutOfMemory,  // the VM ran out of memory: an OutOfMemoryError, or no room for a reference
 };
 
-// The outcome of a bridge call: a value, or the error the Java side reported (an unknown class,
-// field or method, or an exception) and its kind.
-struct JavaResult {
-  JavaValue value;
-  std::string error;
-  JavaErrorKind errorKind = JavaErrorKind::Call;
+struct JavaError {
+  std::string message;
+  JavaErrorKind kind = JavaErrorKind::Call;
 
-  bool ok() const { return error.empty(); }
-  bool outOfMemory() const { return !ok() && errorKind == JavaErrorKind::OutOfMemory; }
-  // The object result; nullptr when the call failed or gave no object (a Java null).
-  JavaObjectRef object() const {
-    const auto* o = std::get_if<JavaObjectRef>(&value);
-    return o ? *o : nullptr;
-  }
-  static JavaResult failure(std::string message, JavaErrorKind kind = JavaErrorKind::Call) {
-    return JavaResult{{}, std::move(message), kind};
-  }
+  bool outOfMemory() const { return kind == JavaErrorKind::OutOfMemory; }
+
+  // The Java exception's class, "java.lang.OutOfMemoryError": the message up to its first colon
+  // when that is a Java class name. Empty for a failure of the bridge's own.
+  std::string_view exceptionClass() const;
 };
+
+// The outcome of a bridge call: its value (nothing for a void or a null), or why there is none
+// (an unknown class, field or method, or an exception).
+using JavaResult = engine::Expected<JavaValue, JavaError>;
+
+// The error side of a JavaResult: `return javaFailure("java.lang.NullPointerException: ...");`.
+inline engine::Unexpected<JavaError> javaFailure(std::string message,
+                                                 JavaErrorKind kind = JavaErrorKind::Call) {
+  return engine::Unexpected{JavaError{std::move(message), kind}};
+}
+
+// The object a call gave; nullptr when the call failed or gave no object (a Java null).
+JavaObjectRef objectOf(const JavaResult& result);
 
 // The bridge to Android's Java classes. Classes are named by their dot-separated names.
 class JavaBridge {

@@ -40,4 +40,18 @@ std::string javaCallText(const std::string& method, const JavaArgs& args) {
   return out + ")";
 }
 
+std::string_view JavaError::exceptionClass() const {
+  const std::string_view text(message);
+  const std::string_view name = text.substr(0, text.find(':'));
+  const bool isClassName = !name.empty() && name.find('.') != std::string_view::npos &&
+                           name.find(' ') == std::string_view::npos;
+  return isClassName ? name : std::string_view();
+}
+
+JavaObjectRef objectOf(const JavaResult& result) {
+  if (!result) return nullptr;
+  const auto* o = std::get_if<JavaObjectRef>(&result.value());
+  return o ? *o : nullptr;
+}
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/check.h"
 #include "host/desktop_device.h"
 #include "host/journal.h"
 #include "host/screen/layout.h"
@@ -57,6 +58,22 @@ host::SimulatedAnswer probeAnswer(const Command& c) {
 host::AdViewer viewer(const Command& c) {
   if (c.args[0] == "close-early") return host::AdViewer::CloseEarly;
   return c.args.size() > 1 ? host::AdViewer::WatchTwice : host::AdViewer::Watch;
+}
+
+platform::AdKind adKind(const std::string& name) {
+  return name == "interstitial" ? platform::AdKind::Interstitial : platform::AdKind::Rewarded;
+}
+
+// `ads init SECONDS`, `ads KIND display ok|fail`, or `ads KIND fill|fail SECONDS`.
+void applyAdsSetting(World& world, const Command& c) {
+  const auto& a = c.args;
+  if (a[0] == "init") {
+    world.setAdInit(seconds(a[1]));
+  } else if (a[1] == "display") {
+    world.ads().setDisplayFailure(adKind(a[0]), a[2] == "fail");
+  } else {
+    world.setAdLoads(adKind(a[0]), a[1] == "fill", seconds(a[2]));
+  }
 }
 
 }  // namespace
@@ -153,11 +170,24 @@ bool Runner::stopped(const Command& c, int signal) {
 }
 
 bool Runner::execute(const Command& c, bool) {
-  const auto& a = c.args;
-  engine::Runtime* runtime = world_.runtime();
-  if (verbUse(c.verb) == VerbUse::App && !runtime) {
-    return fail(c, std::string(verbName(c.verb)) + ": the app is not running");
+  switch (verbUse(c.verb)) {
+    case VerbUse::Setting:
+    case VerbUse::NetworkSetting:
+      applySetting(c);
+      return true;
+    case VerbUse::Process:
+      return runProcess(c);
+    case VerbUse::App:
+      if (engine::Runtime* runtime = world_.runtime()) return actOnApp(c, *runtime);
+      return fail(c, std::string(verbName(c.verb)) + ": the app is not running");
+    case VerbUse::Check:
+      return expect(c);
   }
+  return true;
+}
+
+void Runner::applySetting(const Command& c) {
+  const auto& a = c.args;
   switch (c.verb) {
     case Verb::Network:
       world_.setNetwork(a[0] == "online");
@@ -172,17 +202,7 @@ bool Runner::execute(const Command& c, bool) {
       world_.setDeviceDay(integer(a[0]));
       break;
     case Verb::Ads:
-      if (a[0] == "init") {
-        world_.setAdInit(seconds(a[1]));
-      } else if (a[1] == "display") {
-        world_.ads().setDisplayFailure(
-            a[0] == "interstitial" ? platform::AdKind::Interstitial : platform::AdKind::Rewarded,
-            a[2] == "fail");
-      } else {
-        world_.setAdLoads(
-            a[0] == "interstitial" ? platform::AdKind::Interstitial : platform::AdKind::Rewarded,
-            a[1] == "fill", seconds(a[2]));
-      }
+      applyAdsSetting(world_, c);
       break;
     case Verb::Viewer:
       world_.ads().setViewer(viewer(c));
@@ -198,6 +218,13 @@ bool Runner::execute(const Command& c, bool) {
                        {static_cast<float>(seconds(a[2])), static_cast<float>(seconds(a[3])),
                         static_cast<float>(seconds(a[4])), static_cast<float>(seconds(a[5]))});
       break;
+    default:
+      ENGINE_CHECK(false, "a setting of the world");
+  }
+}
+
+bool Runner::runProcess(const Command& c) {
+  switch (c.verb) {
     case Verb::Start:
     case Verb::Restart:
       if (c.verb == Verb::Start && world_.running()) {
@@ -217,8 +244,17 @@ bool Runner::execute(const Command& c, bool) {
       inputs_.stop();
       break;
     case Verb::Wait:
-      inputs_.wait(seconds(a[0]));
+      inputs_.wait(seconds(c.args[0]));
       break;
+    default:
+      ENGINE_CHECK(false, "a command of the app process");
+  }
+  return true;
+}
+
+bool Runner::actOnApp(const Command& c, engine::Runtime& runtime) {
+  const auto& a = c.args;
+  switch (c.verb) {
     case Verb::Back:
       inputs_.back();
       break;
@@ -226,13 +262,13 @@ bool Runner::execute(const Command& c, bool) {
       inputs_.focus(a[0] == "gained");
       break;
     case Verb::Tap:
-      return tap(c, *runtime);
+      return tap(c, runtime);
     case Verb::Touch:
       // A finger anywhere: whatever is under it, if anything, takes it.
       inputs_.touch(static_cast<float>(seconds(a[0])), static_cast<float>(seconds(a[1])), nullptr);
       break;
     case Verb::Inspect: {
-      const auto shown = cli::inspect(*runtime, a[0]);
+      const auto shown = cli::inspect(runtime, a[0]);
       if (!shown) return fail(c, "inspect: " + shown.error().message);
       world_.journal().record("ui", a[0] + " " + *shown);
       break;
@@ -240,9 +276,8 @@ bool Runner::execute(const Command& c, bool) {
     case Verb::Shot:
       if (shot_) shot_(world_, a[0]);
       break;
-    case Verb::Expect:
-    case Verb::ExpectNot:
-      return expect(c);
+    default:
+      ENGINE_CHECK(false, "an action on the app");
   }
   return true;
 }
@@ -254,9 +289,9 @@ void recordSeed(World& world) {
 bool Runner::tap(const Command& c, engine::Runtime& runtime) {
   const auto& a = c.args;
   const std::string* argument = a.size() > 1 ? &a[1] : nullptr;
-  std::string error;
-  engine::Object* button = findTapTarget(runtime, a[0], argument, error);
-  if (!button) return fail(c, "tap: " + error);
+  const auto found = findTapTarget(runtime, a[0], argument);
+  if (!found) return fail(c, "tap: " + found.error().message);
+  engine::Object* button = *found;
   // The script's finger goes on the middle of the button and presses nothing else.
   host::SimulatedScreen& screen = world_.device().screen();
   const host::ScreenRect rect = host::screenRectOf(*button, screen.width(), screen.height());

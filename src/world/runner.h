@@ -42,6 +42,12 @@ class Runner {
  private:
   bool execute(const Command& c);
   bool execute(const Command& c, bool);
+  // The steps of a command, by what it works on (verbUse): a setting of the simulated world,
+  // which takes effect at once; the app process (start, restart, stop, wait); an action on the
+  // running app.
+  void applySetting(const Command& c);
+  bool runProcess(const Command& c);
+  bool actOnApp(const Command& c, engine::Runtime& runtime);
   bool fail(const Command& c, const std::string& message, int code = 2);
   bool stopped(const Command& c, int signal);
   bool tap(const Command& c, engine::Runtime& runtime);

@@ -75,14 +75,16 @@ std::string shownControls(const engine::Runtime& runtime, std::string_view targe
 
 }  // namespace
 
-engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view target,
-                              const std::string* argument, std::string& error) {
+engine::Expected<engine::Object*> findTapTarget(const engine::Runtime& runtime,
+                                                std::string_view target,
+                                                const std::string* argument) {
+  const auto refused = [](std::string reason) {
+    return engine::Unexpected{engine::Error{std::move(reason)}};
+  };
   if (engine::Object* o = runtime.find(target); o && o->button) {
     if (!argument) return o;
-    error = "\"" + std::string(target) +
-            "\" is a control's path; an argument goes with an "
-            "operation's name";
-    return nullptr;
+    return refused("\"" + std::string(target) +
+                   "\" is a control's path; an argument goes with an operation's name");
   }
   const engine::Object* first = nullptr;
   std::vector<const engine::Object*> visible;
@@ -104,9 +106,8 @@ engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view t
   // Visible controls bound with different arguments: the script must say which one it means.
   for (const auto& bound : visibleArguments) {
     if (bound != visibleArguments.front()) {
-      error = std::to_string(visible.size()) + " controls are bound to " + std::string(target) +
-              " with different arguments; give the argument";
-      return nullptr;
+      return refused(std::to_string(visible.size()) + " controls are bound to " +
+                     std::string(target) + " with different arguments; give the argument");
     }
   }
   if (!visible.empty()) return const_cast<engine::Object*>(visible.front());
@@ -121,16 +122,15 @@ engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view t
   }
   if (named.size() == 1) return const_cast<engine::Object*>(named.front());
   if (named.size() > 1) {
-    error = std::to_string(named.size()) + " shown controls are named \"" + std::string(target) +
-            "\"; give the path of one:";
+    std::string reason = std::to_string(named.size()) + " shown controls are named \"" +
+                         std::string(target) + "\"; give the path of one:";
     for (const auto* o : named)
-      error += "\n  " + o->path();
-    return nullptr;
+      reason += "\n  " + o->path();
+    return refused(std::move(reason));
   }
-  error = "no control matches \"" + std::string(target) + "\"" +
-          (argument ? " with the argument \"" + *argument + "\"" : std::string()) +
-          shownControls(runtime, target);
-  return nullptr;
+  return refused("no control matches \"" + std::string(target) + "\"" +
+                 (argument ? " with the argument \"" + *argument + "\"" : std::string()) +
+                 shownControls(runtime, target));
 }
 
 namespace {

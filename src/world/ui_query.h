@@ -12,10 +12,11 @@ namespace cli {
 // Finds the button a scenario's `tap TARGET [ARG]` means: an object path, the name of the
 // operation a button is bound to (with ARG, the bound argument, when several share it), or the
 // object's own name when one shown button has it. Among several matches a visible one wins.
-// nullptr, with the reason in `error`, when nothing matches (the reason then lists the shown
-// controls) or when visible buttons bound with different arguments match and no ARG says which.
-engine::Object* findTapTarget(const engine::Runtime& runtime, std::string_view target,
-                              const std::string* argument, std::string& error);
+// The reason when nothing matches (it then lists the shown controls) or when visible buttons
+// bound with different arguments match and no ARG says which.
+engine::Expected<engine::Object*> findTapTarget(const engine::Runtime& runtime,
+                                                std::string_view target,
+                                                const std::string* argument);
 
 // What `inspect TARGET` shows, the details of its `ui` trace line: for an object path, the pairs
 // that apply to the object's elements (see describeElement); for "Type.field", the field of the

@@ -149,7 +149,10 @@ struct World::Impl {
     runtime->log().keepLast(options.keptEntries);
     clock.runtime = runtime;
     // The device begins every frame, and polls the ad network as it does.
-    device.attach(*runtime, &ads, &ads);
+    if (auto attached = device.attach(*runtime, &ads, &ads); !attached) {
+      stop();
+      return attached;
+    }
     ads.attach(*runtime, host::SimulatedAdSdk::Delivery::ByHost);
     device.screen().showApp(runtime);
     ads::AllAds::observeOverlay(*runtime, [this](bool shown) {

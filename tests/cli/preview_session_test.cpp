@@ -56,9 +56,9 @@ class User : public cli::PreviewSession {
         break;
       case 1:
         if (scene == "GdprUpdated") {
-          std::string error;
-          const engine::Object* ok = cli::findTapTarget(runtime(), "Gdprok", nullptr, error);
-          ASSERT_NE(ok, nullptr) << error;
+          const auto found = cli::findTapTarget(runtime(), "Gdprok", nullptr);
+          ASSERT_TRUE(found) << found.error().message;
+          const engine::Object* ok = *found;
           const auto& s = world_.device().screen();
           const host::ScreenRect r = host::screenRectOf(*ok, s.width(), s.height());
           pushClick(geometry_.toWindowX(r.x + r.width / 2),

@@ -54,7 +54,7 @@ class RecordingBridge : public platform::JavaBridge {
   platform::JavaResult pass(std::string line, F forward) {
     const bool fail = static_cast<int>(calls.size()) == failAt;
     calls.push_back(std::move(line));
-    if (fail) return platform::JavaResult::failure("java.lang.RuntimeException: injected");
+    if (fail) return platform::javaFailure("java.lang.RuntimeException: injected");
     return forward();
   }
 

@@ -243,7 +243,7 @@ class FaultyBridge : public platform::JavaBridge {
   template <class F>
   platform::JavaResult pass(const std::string& name, F&& forward) {
     calls.push_back(name);
-    if (name == failing_) return platform::JavaResult::failure("java.lang.RuntimeException: boom");
+    if (name == failing_) return platform::javaFailure("java.lang.RuntimeException: boom");
     return forward();
   }
   platform::JavaBridge& inner_;

@@ -78,7 +78,8 @@ struct DeviceFixture : ::testing::Test {
     library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
     runtime = std::make_unique<engine::Runtime>(*library);
     clock.follow(*runtime);
-    device->attach(*runtime, ads);
+    const auto attached = device->attach(*runtime, ads);
+    EXPECT_TRUE(attached) << attached.error().message;
     EXPECT_TRUE(runtime->boot(scene));
     return *runtime;
   }
@@ -93,6 +94,27 @@ struct DeviceFixture : ::testing::Test {
     return !outcomes().empty();
   }
 };
+
+// A process whose network client cannot be made does not start: nothing of it is attached.
+TEST_F(DeviceFixture, NoProcessIsAttachedWithoutItsNetworkClient) {
+  host::DeviceSetup setup;
+  setup.deviceFolder = deviceFolder.path();
+  setup.assetsFolder = assets.path();
+  setup.network = host::DeviceNetwork::Real;
+  setup.realHttp = [](const host::CurlHttpOptions&,
+                      host::Journal*) -> engine::Expected<std::unique_ptr<host::PolledHttpClient>> {
+    return engine::Unexpected{engine::Error{"no thread for the transfers"}};
+  };
+  host::DesktopDevice offline(setup, clock);
+  library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
+  runtime = std::make_unique<engine::Runtime>(*library);
+  const auto attached = offline.attach(*runtime);
+  ASSERT_FALSE(attached);
+  EXPECT_EQ(attached.error().message, "no thread for the transfers");
+  EXPECT_FALSE(offline.attached());
+  EXPECT_EQ(runtime->services().find<platform::HttpClient>(), nullptr);
+  runtime.reset();
+}
 
 TEST_F(DeviceFixture, ProvidesEveryServiceAndJournalsScenesLogLinesAndQuit) {
   makeDevice(host::DeviceNetwork::Simulated);

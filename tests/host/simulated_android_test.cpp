@@ -29,13 +29,15 @@ struct AndroidFixture : ::testing::Test {
     android = std::make_unique<host::SimulatedAndroid>(settings, &journal);
     bridge = android.get();
   }
+  // A failed call's error; empty when the call succeeded.
+  static std::string errorOf(const JavaResult& r) { return r ? std::string() : r.error().message; }
   JavaObjectRef object(const JavaResult& r) {
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.object();
+    EXPECT_TRUE(r) << errorOf(r);
+    return platform::objectOf(r);
   }
   std::string text(const JavaResult& r) {
-    EXPECT_TRUE(r.ok()) << r.error;
-    const auto* s = std::get_if<std::string>(&r.value);
+    EXPECT_TRUE(r) << errorOf(r);
+    const auto* s = r ? std::get_if<std::string>(&r.value()) : nullptr;
     return s ? *s : "";
   }
 
@@ -60,8 +62,8 @@ TEST_F(AndroidFixture, GameLaunchWithoutTheClientStopsAtTheMissingIntent) {
   start();
   auto pm = bridge->call(object(bridge->currentActivity()), "getPackageManager", {});
   auto intent = bridge->call(object(pm), "getLaunchIntentForPackage", {"com.roblox.client"});
-  EXPECT_TRUE(intent.ok());
-  EXPECT_EQ(intent.object(), nullptr);
+  EXPECT_TRUE(intent);
+  EXPECT_EQ(platform::objectOf(intent), nullptr);
   EXPECT_EQ(launch("1"), "com.roblox.client is not installed");
   EXPECT_TRUE(journal.ofKind("intent").empty());
 }
@@ -71,19 +73,15 @@ TEST_F(AndroidFixture, ShareSendsAPlainTextIntentThroughAChooser) {
   auto intent = object(bridge->newObject(intentClass, {}));
   const std::string send = text(bridge->getStatic(intentClass, "ACTION_SEND"));
   EXPECT_EQ(send, "android.intent.action.SEND");
-  EXPECT_TRUE(bridge->call(intent, "setAction", {send}).ok());
-  EXPECT_TRUE(bridge->call(intent, "setType", {"text/plain"}).ok());
-  EXPECT_TRUE(bridge
-                  ->call(intent, "putExtra",
-                         {text(bridge->getStatic(intentClass, "EXTRA_SUBJECT")), "I Like Guide"})
-                  .ok());
-  EXPECT_TRUE(bridge
-                  ->call(intent, "putExtra",
-                         {text(bridge->getStatic(intentClass, "EXTRA_TEXT")), "Get \"it\"\nnow"})
-                  .ok());
+  EXPECT_TRUE(bridge->call(intent, "setAction", {send}));
+  EXPECT_TRUE(bridge->call(intent, "setType", {"text/plain"}));
+  EXPECT_TRUE(bridge->call(
+      intent, "putExtra", {text(bridge->getStatic(intentClass, "EXTRA_SUBJECT")), "I Like Guide"}));
+  EXPECT_TRUE(bridge->call(
+      intent, "putExtra", {text(bridge->getStatic(intentClass, "EXTRA_TEXT")), "Get \"it\"\nnow"}));
   auto chooser =
       object(bridge->callStatic(intentClass, "createChooser", {intent, "Share your high score"}));
-  EXPECT_TRUE(bridge->call(object(bridge->currentActivity()), "startActivity", {chooser}).ok());
+  EXPECT_TRUE(bridge->call(object(bridge->currentActivity()), "startActivity", {chooser}));
 
   const auto intents = journal.ofKind("intent");
   ASSERT_EQ(intents.size(), 1u);
@@ -113,7 +111,7 @@ TEST_F(AndroidFixture, SetTypeAndSetDataDropEachOtherAsOnAndroid) {
     EXPECT_EQ(
         object(bridge->call(intent, typeFirst ? "setData" : "setType", typeFirst ? data : type)),
         intent);
-    EXPECT_TRUE(bridge->call(activity, "startActivity", {intent}).ok());
+    EXPECT_TRUE(bridge->call(activity, "startActivity", {intent}));
   }
   const auto intents = journal.ofKind("intent");
   ASSERT_EQ(intents.size(), 2u);
@@ -126,15 +124,15 @@ TEST_F(AndroidFixture, PluginReceivesTheActivityInstallsModsAndShowsToasts) {
   settings.pluginActivityMethod = "receiveActivity";
   start();
   auto hostClass = bridge->findClass(bridge->hostPlayerClass());
-  ASSERT_TRUE(hostClass.ok());
+  ASSERT_TRUE(hostClass);
   auto activity = object(bridge->getStatic(text(hostClass), "currentActivity"));
   auto plugin = object(bridge->newObject("com.makers.Bridge", {}));
   ASSERT_NE(plugin, nullptr);
   EXPECT_FALSE(android->pluginHasActivity());
-  EXPECT_TRUE(bridge->callStatic("com.makers.Bridge", "receiveActivity", {activity}).ok());
+  EXPECT_TRUE(bridge->callStatic("com.makers.Bridge", "receiveActivity", {activity}));
   EXPECT_TRUE(android->pluginHasActivity());
-  EXPECT_TRUE(bridge->call(plugin, "InstallMod", {"/data/files/world.mod"}).ok());
-  EXPECT_TRUE(bridge->call(plugin, "Toast", {"Installed!"}).ok());
+  EXPECT_TRUE(bridge->call(plugin, "InstallMod", {"/data/files/world.mod"}));
+  EXPECT_TRUE(bridge->call(plugin, "Toast", {"Installed!"}));
 
   const auto plugins = journal.ofKind("plugin");
   ASSERT_EQ(plugins.size(), 2u);
@@ -152,9 +150,9 @@ TEST_F(AndroidFixture, MissingPluginCannotBeCreated) {
   settings.pluginPresent = false;
   start();
   auto plugin = bridge->newObject(settings.pluginClassName, {});
-  EXPECT_FALSE(plugin.ok());
-  EXPECT_EQ(plugin.object(), nullptr);
-  EXPECT_NE(plugin.error.find("ClassNotFoundException"), std::string::npos) << plugin.error;
+  EXPECT_FALSE(plugin);
+  EXPECT_EQ(platform::objectOf(plugin), nullptr);
+  EXPECT_NE(errorOf(plugin).find("ClassNotFoundException"), std::string::npos) << errorOf(plugin);
 }
 
 TEST_F(AndroidFixture, UnknownNamesAndWrongArgumentsAreErrors) {
@@ -186,16 +184,17 @@ TEST_F(AndroidFixture, UnknownNamesAndWrongArgumentsAreErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(c.result.ok());
-    EXPECT_NE(c.result.error.find(c.error), std::string::npos) << c.result.error;
+    EXPECT_FALSE(c.result);
+    EXPECT_NE(errorOf(c.result).find(c.error), std::string::npos) << errorOf(c.result);
   }
 }
 
 TEST_F(AndroidFixture, StartingAnActivityOfAMissingPackageFails) {
   auto intent = object(bridge->newObject("android.content.Intent", {}));
-  bridge->call(intent, "setClassName", {"com.other.app", "com.other.app.Main"});
+  ASSERT_TRUE(bridge->call(intent, "setClassName", {"com.other.app", "com.other.app.Main"}));
   auto started = bridge->call(object(bridge->currentActivity()), "startActivity", {intent});
-  EXPECT_NE(started.error.find("ActivityNotFoundException"), std::string::npos) << started.error;
+  EXPECT_NE(errorOf(started).find("ActivityNotFoundException"), std::string::npos)
+      << errorOf(started);
   EXPECT_TRUE(journal.ofKind("intent").empty());
 }
 
@@ -221,6 +220,26 @@ TEST_F(AndroidFixture, DeviceReportsItsSettingsAndJournalsOpenedUris) {
   const auto* uri = std::get_if<host::UriOpened>(&uris[0].typed);
   ASSERT_NE(uri, nullptr);
   EXPECT_EQ(uri->uri, "market://details?id=com.example.guide");
+}
+
+// A caller tells an out-of-memory error from a missing method by the exception's class; a failure
+// of the bridge's own, before Java ran, has none.
+TEST(JavaError, NamesTheJavaExceptionsClass) {
+  const struct {
+    const char* message;
+    const char* exceptionClass;
+  } cases[] = {
+      {"java.lang.OutOfMemoryError: no local frame", "java.lang.OutOfMemoryError"},
+      {"java.lang.UnsupportedOperationException", "java.lang.UnsupportedOperationException"},
+      {"android.content.ActivityNotFoundException: Unable to find explicit activity class {a/b}",
+       "android.content.ActivityNotFoundException"},
+      {"no app process: java.lang.OutOfMemoryError: no local frame", ""},
+      {"no app process has started", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::JavaError{c.message}.exceptionClass(), c.exceptionClass) << c.message;
+  }
 }
 
 }  // namespace

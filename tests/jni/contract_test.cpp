@@ -45,11 +45,16 @@ const char* sideName(Side side) {
 // An answer as the contract compares it: errors by their exception's class, since the two sides
 // word their messages differently; a Java null is nothing, as void is.
 std::string answer(const JavaResult& r) {
-  if (!r.ok()) return "error " + r.error.substr(0, r.error.find(':'));
-  if (const auto* s = std::get_if<std::string>(&r.value)) return "text " + host::Journal::quote(*s);
-  if (const auto* n = std::get_if<int>(&r.value)) return "int " + std::to_string(*n);
-  if (const auto* b = std::get_if<bool>(&r.value)) return *b ? "true" : "false";
-  if (const JavaObjectRef o = r.object()) return "object " + o->className();
+  if (!r) {
+    const platform::JavaError& e = r.error();
+    return "error " + std::string(e.exceptionClass().empty() ? e.message : e.exceptionClass());
+  }
+  if (const auto* s = std::get_if<std::string>(&r.value())) {
+    return "text " + host::Journal::quote(*s);
+  }
+  if (const auto* n = std::get_if<int>(&r.value())) return "int " + std::to_string(*n);
+  if (const auto* b = std::get_if<bool>(&r.value())) return *b ? "true" : "false";
+  if (const JavaObjectRef o = platform::objectOf(r)) return "object " + o->className();
   return "nothing";
 }
 
@@ -183,7 +188,8 @@ struct Phone {
     library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
     runtime = std::make_unique<engine::Runtime>(*library);
     clock.follow(*runtime);
-    device.attach(*runtime);
+    const auto attached = device.attach(*runtime);
+    ASSERT_TRUE(attached) << attached.error().message;
     ASSERT_TRUE(runtime->boot("Phone"));
     frames(1);
   }
@@ -381,39 +387,41 @@ INSTANTIATE_TEST_SUITE_P(LogicCalls, Contract, testing::ValuesIn(contract()),
 // Calls the logic does not make but the two sides document alike: the platform's own rules and
 // the form of its errors.
 TEST(ContractOfThePlatform, BothSidesAgreeCallByCall) {
+  // Each phone records every call with its answer; the results are compared from there.
   auto calls = [](Phone& p) {
     platform::JavaBridge& b = p.bridge();
     const std::string intentClass = "android.content.Intent";
-    const JavaObjectRef activity = b.currentActivity().object();
+    const JavaObjectRef activity = platform::objectOf(b.currentActivity());
     const JavaObjectRef uri =
-        b.callStatic("android.net.Uri", "parse", {"robloxmobile://x"}).object();
+        platform::objectOf(b.callStatic("android.net.Uri", "parse", {"robloxmobile://x"}));
     // setType and setData clear each other, in both orders.
     for (bool typeFirst : {true, false}) {
-      const JavaObjectRef intent = b.newObject(intentClass, {}).object();
+      const JavaObjectRef intent = platform::objectOf(b.newObject(intentClass, {}));
       const JavaArgs type = {std::string("text/plain")}, data = {uri};
-      b.call(intent, typeFirst ? "setType" : "setData", typeFirst ? type : data);
-      b.call(intent, typeFirst ? "setData" : "setType", typeFirst ? data : type);
-      b.call(activity, "startActivity", {intent});
+      (void)b.call(intent, typeFirst ? "setType" : "setData", typeFirst ? type : data);
+      (void)b.call(intent, typeFirst ? "setData" : "setType", typeFirst ? data : type);
+      (void)b.call(activity, "startActivity", {intent});
     }
     // Extras of each kind the platform takes, in the order put.
-    const JavaObjectRef extras = b.newObject(intentClass, {}).object();
-    b.call(extras, "setAction", {std::string("companion.EXTRAS")});
-    b.call(extras, "putExtra", {std::string("text"), std::string("a")});
-    b.call(extras, "putExtra", {std::string("count"), 3});
-    b.call(extras, "putExtra", {std::string("flag"), true});
-    b.call(activity, "startActivity", {extras});
+    const JavaObjectRef extras = platform::objectOf(b.newObject(intentClass, {}));
+    (void)b.call(extras, "setAction", {std::string("companion.EXTRAS")});
+    (void)b.call(extras, "putExtra", {std::string("text"), std::string("a")});
+    (void)b.call(extras, "putExtra", {std::string("count"), 3});
+    (void)b.call(extras, "putExtra", {std::string("flag"), true});
+    (void)b.call(activity, "startActivity", {extras});
     // An intent to a package that is not installed is not started.
-    const JavaObjectRef missing = b.newObject(intentClass, {}).object();
-    b.call(missing, "setClassName", {std::string("com.absent"), std::string("com.absent.Main")});
-    b.call(activity, "startActivity", {missing});
+    const JavaObjectRef missing = platform::objectOf(b.newObject(intentClass, {}));
+    (void)b.call(missing, "setClassName",
+                 {std::string("com.absent"), std::string("com.absent.Main")});
+    (void)b.call(activity, "startActivity", {missing});
     // Errors: an unknown class, field and method, wrong arguments, a null object, a null text.
-    b.findClass("com.absent.Nothing");
-    b.getStatic(intentClass, "EXTRA_NOTHING");
-    b.call(extras, "putExtra", {std::string("key")});
-    b.call(extras, "setAction", {3});
-    b.call(nullptr, "setAction", {std::string("x")});
-    b.callStatic("android.net.Uri", "parse", {JavaObjectRef{}});
-    b.newObject(intentClass, {std::string("a"), std::string("b"), std::string("c")});
+    (void)b.findClass("com.absent.Nothing");
+    (void)b.getStatic(intentClass, "EXTRA_NOTHING");
+    (void)b.call(extras, "putExtra", {std::string("key")});
+    (void)b.call(extras, "setAction", {3});
+    (void)b.call(nullptr, "setAction", {std::string("x")});
+    (void)b.callStatic("android.net.Uri", "parse", {JavaObjectRef{}});
+    (void)b.newObject(intentClass, {std::string("a"), std::string("b"), std::string("c")});
     return std::string();
   };
   Phone simulated(Side::Simulated), jvm(Side::Jvm);
@@ -435,11 +443,11 @@ TEST(ContractOfThePlatform, AProcessStartsWithItsOwnClasses) {
   Phone phone(Side::Jvm);
   ASSERT_NE(phone.jvm, nullptr);
   phone.start();
-  const JavaObjectRef first = phone.bridge().currentActivity().object();
+  const JavaObjectRef first = platform::objectOf(phone.bridge().currentActivity());
   EXPECT_TRUE(phone.pluginHasActivity());
   phone.settings().pluginPresent = false;
   phone.start();
-  EXPECT_FALSE(phone.bridge().findClass(std::string(app::atad_gm::Plugin_class)).ok());
+  EXPECT_FALSE(phone.bridge().findClass(std::string(app::atad_gm::Plugin_class)));
   EXPECT_THAT(phone.entries({"log"}), ElementsAre("log plugin instance error"));
   phone.settings().pluginPresent = true;
   phone.settings().installedPackages.erase("com.roblox.client");
@@ -448,7 +456,7 @@ TEST(ContractOfThePlatform, AProcessStartsWithItsOwnClasses) {
   EXPECT_EQ(launched(phone, "1"), "com.roblox.client is not installed");
   phone.settings().installedPackages.emplace("com.roblox.client", "com.roblox.client.Main");
   EXPECT_EQ(launched(phone, "1"), "");
-  EXPECT_NE(phone.bridge().currentActivity().object()->className(), "");
+  EXPECT_NE(platform::objectOf(phone.bridge().currentActivity())->className(), "");
   EXPECT_EQ(first->className(), "com.companion.player.HostPlayerActivity");
 }
 

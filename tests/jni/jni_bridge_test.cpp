@@ -21,12 +21,17 @@ constexpr const char* kThrows = "com.companion.probe.Throws";
 
 // A value as the tests compare it.
 std::string shown(const JavaResult& r) {
-  if (!r.ok()) return "error " + r.error;
-  if (const auto* s = std::get_if<std::string>(&r.value)) return "text " + *s;
-  if (const auto* n = std::get_if<int>(&r.value)) return "int " + std::to_string(*n);
-  if (const auto* b = std::get_if<bool>(&r.value)) return *b ? "true" : "false";
-  if (const JavaObjectRef o = r.object()) return "object " + o->className();
+  if (!r) return "error " + r.error().message;
+  if (const auto* s = std::get_if<std::string>(&r.value())) return "text " + *s;
+  if (const auto* n = std::get_if<int>(&r.value())) return "int " + std::to_string(*n);
+  if (const auto* b = std::get_if<bool>(&r.value())) return *b ? "true" : "false";
+  if (const JavaObjectRef o = platform::objectOf(r)) return "object " + o->className();
   return "nothing";
+}
+
+// A failed call's error; empty when the call succeeded.
+std::string errorOf(const JavaResult& r) {
+  return r ? std::string() : r.error().message;
 }
 
 // An object that no JNI bridge made.
@@ -51,9 +56,9 @@ class JniBridgeTest : public testing::Test {
     EXPECT_EQ(jnitest::vmOutput(), "");
   }
   JavaObjectRef object(const JavaResult& r) {
-    EXPECT_TRUE(r.ok()) << r.error;
-    EXPECT_NE(r.object(), nullptr);
-    return r.object();
+    EXPECT_TRUE(r) << errorOf(r);
+    EXPECT_NE(platform::objectOf(r), nullptr);
+    return platform::objectOf(r);
   }
 
   std::unique_ptr<jni::JniBridge> bridge;
@@ -153,7 +158,8 @@ TEST_F(JniBridgeTest, ConstructorsAreChosenAlike) {
   };
   for (const auto& c : cases) {
     const JavaResult made = bridge->newObject(kOverloads, c.args);
-    EXPECT_EQ(made.ok() ? shown(bridge->call(made.object(), "name", {})) : shown(made), c.name);
+    EXPECT_EQ(made ? shown(bridge->call(platform::objectOf(made), "name", {})) : shown(made),
+              c.name);
   }
 }
 
@@ -250,7 +256,7 @@ TEST_F(JniBridgeTest, JavaExceptionsBecomeErrorsAndNothingStaysPending) {
   };
   for (const auto& c : cases) {
     const JavaResult r = c.call();
-    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(errorOf(r), c.error);
     EXPECT_FALSE(bridge->env()->ExceptionCheck()) << c.error;
   }
   // The bridge goes on working after all of them.
@@ -269,7 +275,7 @@ TEST_F(JniBridgeTest, NullChecksOfCompiledJavaCodeStayInJava) {
 TEST_F(JniBridgeTest, AMillionCallsHoldNoLocalReferences) {
   for (int i = 0; i < 1'000'000; ++i) {
     const JavaResult r = bridge->callStatic(kValues, "block", {128});
-    ASSERT_TRUE(r.ok()) << "call " << i << ": " << r.error;
+    ASSERT_TRUE(r) << "call " << i << ": " << errorOf(r);
     if (i % 64 == 0) {
       ASSERT_EQ(jnitest::vmOutput(), "") << "call " << i;
     }
@@ -282,7 +288,7 @@ TEST_F(JniBridgeTest, ObjectsAreReleasedWithTheirLastHandle) {
   // 100,000 objects of 4 KB each would not fit the heap if their references stayed.
   for (int i = 0; i < 100'000; ++i) {
     const JavaResult r = bridge->callStatic(kValues, "blob", {4096});
-    ASSERT_NE(r.object(), nullptr) << "object " << i << ": " << r.error;
+    ASSERT_NE(platform::objectOf(r), nullptr) << "object " << i << ": " << errorOf(r);
   }
   JavaObjectRef kept = object(bridge->callStatic(kValues, "blob", {16}));
   EXPECT_EQ(shown(bridge->call(kept, "size", {})), "int 16");
@@ -296,11 +302,12 @@ TEST_F(JniBridgeTest, ObjectsAreReleasedWithTheirLastHandle) {
 // A VM out of memory is an error of its own kind, told apart from a call that failed.
 TEST_F(JniBridgeTest, AnOutOfMemoryErrorIsAKindOfItsOwn) {
   const JavaResult huge = bridge->callStatic(kValues, "blob", {1 << 30});
-  EXPECT_TRUE(huge.outOfMemory()) << huge.error;
-  EXPECT_EQ(huge.error.rfind("java.lang.OutOfMemoryError", 0), 0u) << huge.error;
+  ASSERT_FALSE(huge);
+  EXPECT_TRUE(huge.error().outOfMemory()) << huge.error().message;
+  EXPECT_EQ(huge.error().exceptionClass(), "java.lang.OutOfMemoryError") << huge.error().message;
   const JavaResult thrown = bridge->callStatic(kThrows, "state", {});
-  EXPECT_FALSE(thrown.ok());
-  EXPECT_FALSE(thrown.outOfMemory());
+  ASSERT_FALSE(thrown);
+  EXPECT_FALSE(thrown.error().outOfMemory());
   EXPECT_EQ(shown(bridge->callStatic(kValues, "echo", {"after"})), "text after");
 }
 
@@ -310,8 +317,8 @@ TEST_F(JniBridgeTest, AClassIsListedOnceForAllItsMethodNames) {
   EXPECT_EQ(shown(bridge->callStatic(kValues, "echo", {"a"})), "text a");
   const std::size_t listed = bridge->classListings();
   for (const char* method : {"length", "yes", "intMax", "half", "nothing", "absent", "length"})
-    bridge->callStatic(kValues, method,
-                       method == std::string("length") ? JavaArgs{"x"} : JavaArgs{});
+    (void)bridge->callStatic(kValues, method,
+                             method == std::string("length") ? JavaArgs{"x"} : JavaArgs{});
   EXPECT_EQ(bridge->classListings(), listed);
   object(bridge->newObject(kOverloads, {}));
   object(bridge->newObject(kOverloads, {std::string("n")}));
@@ -330,7 +337,7 @@ TEST(JniFrameThread, IsAttachedUnderItsName) {
     auto bridge = jni::JniBridge::attach(vm, options);
     ASSERT_TRUE(bridge) << bridge.error().message;
     const JavaObjectRef thread =
-        (*bridge)->callStatic("java.lang.Thread", "currentThread", {}).object();
+        platform::objectOf((*bridge)->callStatic("java.lang.Thread", "currentThread", {}));
     ASSERT_NE(thread, nullptr);
     name = shown((*bridge)->call(thread, "getName", {}));
   }).join();
@@ -340,7 +347,7 @@ TEST(JniFrameThread, IsAttachedUnderItsName) {
 // Classes are found through the class loader in use: an app process's loader finds the
 // stand-ins, the system's does not.
 TEST_F(JniBridgeTest, ClassesAreFoundThroughTheLoaderInUse) {
-  EXPECT_FALSE(bridge->findClass("android.content.Intent").ok());
+  EXPECT_FALSE(bridge->findClass("android.content.Intent"));
   const JavaResult loader = bridge->callStatic("com.companion.standin.boot.Processes", "start",
                                                {jnitest::standInJars().android});
   const JavaObjectRef handle = object(loader);
@@ -350,7 +357,7 @@ TEST_F(JniBridgeTest, ClassesAreFoundThroughTheLoaderInUse) {
   // The probe classes are still found, through the loader's parent.
   EXPECT_EQ(shown(bridge->callStatic(kValues, "echo", {"x"})), "text x");
   ASSERT_TRUE(bridge->useClassLoader(nullptr));
-  EXPECT_FALSE(bridge->findClass("android.content.Intent").ok());
+  EXPECT_FALSE(bridge->findClass("android.content.Intent"));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(GlobalRef, AThreadThatAttachesToReleaseEndsDetached) {
   auto bridge = jni::JniBridge::attach(vm);
   ASSERT_TRUE(bridge) << bridge.error().message;
   platform::JavaObjectRef handle =
-      (*bridge)->callStatic("com.companion.probe.Values", "make", {}).object();
+      platform::objectOf((*bridge)->callStatic("com.companion.probe.Values", "make", {}));
   ASSERT_NE(handle, nullptr);
 
   pthread_key_t key;

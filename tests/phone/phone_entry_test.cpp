@@ -170,7 +170,7 @@ class RecordingHost : public phone::Host {
                      std::to_string(safe.height) + " density " +
                      std::to_string(basics.screen.density()) + " data " + basics.dataFolder);
     // The probe classes are in the app's class loader only.
-    appClassFound = basics.java.findClass("com.companion.probe.Values").ok();
+    appClassFound = basics.java.findClass("com.companion.probe.Values").hasValue();
     return {};
   }
   void started(engine::Runtime&) override { events.push_back("started"); }

@@ -47,10 +47,9 @@ class IdleFrames : public testing::Test {
   }
 
   void tap(const std::string& target) {
-    std::string error;
-    engine::Object* control = cli::findTapTarget(*world->runtime(), target, nullptr, error);
-    ASSERT_NE(control, nullptr) << error;
-    ASSERT_TRUE(world->runtime()->tap(*control));
+    const auto control = cli::findTapTarget(*world->runtime(), target, nullptr);
+    ASSERT_TRUE(control) << control.error().message;
+    ASSERT_TRUE(world->runtime()->tap(**control));
   }
 
   cli::WorldOptions options;

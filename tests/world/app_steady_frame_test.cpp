@@ -19,11 +19,11 @@ TEST(AppSteadyFrame, ATipOfTheGuideAllocatesNothing) {
   cli::World world(options);
   const auto started = world.start();
   ASSERT_TRUE(started) << started.error().message;
-  std::string error;
   world.wait(5);
   engine::Runtime& runtime = *world.runtime();
-  engine::Object* consent = cli::findTapTarget(runtime, "Gdprok", nullptr, error);
-  ASSERT_NE(consent, nullptr) << error;
+  const auto found = cli::findTapTarget(runtime, "Gdprok", nullptr);
+  ASSERT_TRUE(found) << found.error().message;
+  engine::Object* consent = *found;
   // Consent asks for an interstitial, which is shown, closed and loaded again.
   ASSERT_TRUE(runtime.tap(*consent));
   world.wait(15);

@@ -74,9 +74,9 @@ TEST(Runner, ATouchPressesWhatIsUnderTheFingerAndCommandsCanComeOneByOne) {
   EXPECT_THAT(out.str(), testing::Not(testing::HasSubstr("GDPRKEYBEN")))
       << "the corner of the screen holds no control";
 
-  std::string error;
-  const engine::Object* consent = cli::findTapTarget(*world.runtime(), "Gdprok", nullptr, error);
-  ASSERT_NE(consent, nullptr) << error;
+  const auto found = cli::findTapTarget(*world.runtime(), "Gdprok", nullptr);
+  ASSERT_TRUE(found) << found.error().message;
+  const engine::Object* consent = *found;
   const auto& screen = world.device().screen();
   const host::ScreenRect rect = host::screenRectOf(*consent, screen.width(), screen.height());
   const std::string touch = "touch " + std::to_string(rect.x + rect.width / 2) + " " +
@@ -106,6 +106,20 @@ TEST(Runner, CommandsThatCannotBeCarriedOutStopTheRunAtTheirLine) {
     EXPECT_EQ(cli::Runner(world, out, errors).run(parsed(c.script)), 2);
     EXPECT_EQ(errors.str(), c.error);
   }
+}
+
+TEST(Runner, AnAppWhoseNetworkClientCannotBeMadeDoesNotStart) {
+  cli::WorldOptions options = defaultApp();
+  options.realHttp =
+      [](const host::CurlHttpOptions&,
+         host::Journal*) -> engine::Expected<std::unique_ptr<host::PolledHttpClient>> {
+    return engine::Unexpected{engine::Error{"no thread for the transfers"}};
+  };
+  cli::World world(options);
+  std::ostringstream out, errors;
+  EXPECT_EQ(cli::Runner(world, out, errors).run(parsed("start\nwait 1\n")), 2);
+  EXPECT_EQ(errors.str(), "script:1: the app did not start: no thread for the transfers\n");
+  EXPECT_FALSE(world.running());
 }
 
 // The back key reaches the app only while no ad covers the screen; otherwise the trace says why
