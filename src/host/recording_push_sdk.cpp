@@ -58,7 +58,9 @@ void RecordingPushSdk::promptForPermission(std::function<void(bool granted)> ans
 
 bool RecordingPushSdk::openNotification(const platform::NotificationOpenedResult& result) {
   if (!opened_) return false;
-  opened_(result);
+  // A copy runs: the handler may set another one while it runs.
+  const auto handler = opened_;
+  handler(result);
   return true;
 }
 
