@@ -88,14 +88,14 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
   runtime.setFrameHost(this);
 
   auto& services = runtime.services();
-  services.provide<platform::Preferences>(*preferences_);
-  services.provide<platform::Storage>(*storage_);
-  services.provide<platform::HttpClient>(http());
-  services.provide<platform::JavaBridge>(java);
-  services.provide<platform::Device>(android_);
-  services.provide<platform::Screen>(screen_);
-  services.provide<platform::PushSdk>(*push_);
-  if (ads) services.provide<platform::AdSdk>(*ads);
+  runtimeLinks_.push_back(services.provide<platform::Preferences>(*preferences_));
+  runtimeLinks_.push_back(services.provide<platform::Storage>(*storage_));
+  runtimeLinks_.push_back(services.provide<platform::HttpClient>(http()));
+  runtimeLinks_.push_back(services.provide<platform::JavaBridge>(java));
+  runtimeLinks_.push_back(services.provide<platform::Device>(android_));
+  runtimeLinks_.push_back(services.provide<platform::Screen>(screen_));
+  runtimeLinks_.push_back(services.provide<platform::PushSdk>(*push_));
+  if (ads) runtimeLinks_.push_back(services.provide<platform::AdSdk>(*ads));
 }
 
 }  // namespace host

@@ -314,7 +314,7 @@ TEST_F(LoadingScreen, FailingPushSdkHoldsUpNeitherTheThemeNorTheWait) {
   FailingPushSdk failing;
   noAds();
   engine::Runtime& rt = phone.create();
-  rt.services().provide<platform::PushSdk>(failing);
+  const engine::Connection failingPush = rt.services().provide<platform::PushSdk>(failing);
   phone.prefs->setInt("GDPRKEYBEN", 1);
   rt.boot("Loading");
   rt.frame(1.0 / 60.0);
