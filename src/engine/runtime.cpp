@@ -64,7 +64,7 @@ void Runtime::frame(double deltaSeconds) {
   backKeyDown_ = backPending_;
   backPending_ = false;
 
-  if (frameHost_) frameHost_->beginFrame();
+  if (FrameHost* host = frameHost_->host) host->beginFrame();
   if (!frameHooks_.empty()) frameHooks_.raise();
 
   if (focusPending_ != -1) deliverFocus();
@@ -119,6 +119,12 @@ bool Runtime::tap(Object& buttonObject) {
   if (!tappable(buttonObject)) return false;
   taps_.push_back(buttonObject.weak_from_this());
   return true;
+}
+
+Connection Runtime::setFrameHost(FrameHost& host) {
+  frameHost_->host = &host;
+  frameHost_->id = ++frameHostRegistrations_;
+  return Connection(std::weak_ptr<detail::Connectable>(frameHost_), frameHost_->id);
 }
 
 void Runtime::pressBack() {

@@ -25,9 +25,7 @@ DesktopDevice::DesktopDevice(DeviceSetup setup, const Clock& clock)
   }
 }
 
-DesktopDevice::~DesktopDevice() {
-  if (runtime_) runtime_->setFrameHost(nullptr);
-}
+DesktopDevice::~DesktopDevice() = default;
 
 platform::HttpClient& DesktopDevice::http() {
   if (simulatedHttp_) return *simulatedHttp_;
@@ -57,7 +55,6 @@ void DesktopDevice::beginFrame() {
 
 void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
                            FramePolled* alsoPolled) {
-  if (runtime_ && runtime_ != &runtime) runtime_->setFrameHost(nullptr);
   runtime_ = &runtime;
   alsoPolled_ = alsoPolled;
   runtimeLinks_.clear();
@@ -85,7 +82,7 @@ void DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
     options.packedAssetsFolder = setup_.assetsFolder;
     curlHttp_ = setup_.realHttp(options, &journal_);
   }
-  runtime.setFrameHost(this);
+  runtimeLinks_.push_back(runtime.setFrameHost(*this));
 
   auto& services = runtime.services();
   runtimeLinks_.push_back(services.provide<platform::Preferences>(*preferences_));
