@@ -128,7 +128,7 @@ struct World::Impl {
     device.attach(*runtime, &ads, &ads);
     ads.attach(*runtime, host::SimulatedAdSdk::Delivery::ByHost);
     device.screen().showApp(runtime.get());
-    ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
+    overlayWatch = ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
       device.journal().record("overlay", shown ? "shown" : "hidden");
     });
     const std::size_t logged = runtime->log().lines().size();
@@ -210,6 +210,7 @@ struct World::Impl {
   std::unique_ptr<engine::Runtime> runtime;
   engine::Connection rewardOk;
   engine::Connection rewardNo;
+  engine::Connection overlayWatch;
   std::uint64_t processes = 0;
   std::function<void()> afterFrame;
   // The wall-clock time of the scenario's start, for a paced world; set by its first wait.

@@ -52,7 +52,7 @@ class AdsTest : public ::testing::Test {
     provided.push_back(runtime->services().provide<platform::AdSdk>(sdk));
     clock.follow(*runtime);
     sdk.attach(*runtime);
-    ads::AllAds::observeOverlay(
+    overlayWatch = ads::AllAds::observeOverlay(
         *runtime, [this](bool shown) { journal.record("overlay", shown ? "shown" : "hidden"); });
     ASSERT_TRUE(runtime->boot(scene));
   }
@@ -97,6 +97,7 @@ class AdsTest : public ::testing::Test {
   FakeDevice device;
   FakeHttp http{[this] { return runtime ? runtime->time() : 0.0; }};
   std::vector<engine::Connection> provided;
+  engine::Connection overlayWatch;
   std::unique_ptr<engine::SceneLibrary> library;
   std::unique_ptr<engine::Runtime> runtime;
 };

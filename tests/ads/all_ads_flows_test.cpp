@@ -312,6 +312,15 @@ TEST_F(AdsTest, OverlayShowsForTheDelayThenTheAdHidesIt) {
             (std::vector<std::string>{"overlay shown", "ad-show " + inter, "overlay hidden"}));
 }
 
+TEST_F(AdsTest, TheOverlayIsObservedWhileTheConnectionStands) {
+  bootUntilSetUp();
+  overlayWatch.reset();
+  ads().ShowInterstitial();
+  run(0.5 + 2 * kFrame);
+  EXPECT_EQ(entries("ad-show", kindUnit(AdKind::Interstitial, ads().interUnitId())).size(), 1u);
+  EXPECT_TRUE(journal.ofKind("overlay").empty());
+}
+
 TEST_F(AdsTest, ADisplayFailureLeavesTheOverlayUntilTheNextDisplayedAdOfEitherKind) {
   bootUntilSetUp();
   sdk.setDisplayFailure(AdKind::Interstitial, true);
