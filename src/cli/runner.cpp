@@ -85,7 +85,7 @@ void Runner::begin() {
     }
   });
   recordSeed(world_);
-  world_.setAfterFrame([this] {
+  afterFrame_ = world_.addAfterFrameHook([this] {
     if (sceneToShoot_.empty() || !shot_ || !world_.runtime()) return;
     if (world_.runtime()->frameCount() <= sceneFrame_) return;
     shot_(world_, "scene-" + sceneToShoot_);
@@ -99,7 +99,7 @@ bool Runner::step(const Command& c) {
 
 void Runner::end() {
   world_.stop();
-  world_.setAfterFrame(nullptr);
+  afterFrame_.reset();
   trace_.flush();
 }
 
@@ -123,7 +123,7 @@ bool Runner::execute(const Command& c) {
   if (!ok) {
     // The run ends here: a failed save still on its way goes into the trace first.
     world_.settleSaves();
-    world_.setAfterFrame(nullptr);
+    afterFrame_.reset();
     return false;
   }
   return true;

@@ -166,7 +166,7 @@ struct World::Impl {
     }
     if (!realTime) device.finishSaves();
     runtime->frame(seconds);
-    if (afterFrame) afterFrame();
+    afterFrame.raise();
     if (runtime && runtime->quitRequested()) stop();
   }
 
@@ -212,7 +212,7 @@ struct World::Impl {
   engine::Connection rewardNo;
   engine::Connection overlayWatch;
   std::uint64_t processes = 0;
-  std::function<void()> afterFrame;
+  engine::Signal<> afterFrame;
   // The wall-clock time of the scenario's start, for a paced world; set by its first wait.
   std::optional<std::chrono::steady_clock::time_point> paceStart;
 
@@ -316,8 +316,8 @@ double World::now() const {
   return impl_->now();
 }
 
-void World::setAfterFrame(std::function<void()> hook) {
-  impl_->afterFrame = std::move(hook);
+engine::Connection World::addAfterFrameHook(std::function<void()> hook) {
+  return impl_->afterFrame.connect(std::move(hook));
 }
 
 }  // namespace cli

@@ -103,8 +103,8 @@ class World {
   void frame(double seconds);
   // Scenario seconds since the world was made.
   double now() const;
-  // Called after every frame of the app.
-  void setAfterFrame(std::function<void()> hook);
+  // Called after every frame of the app, for as long as the connection stands.
+  engine::Connection addAfterFrameHook(std::function<void()> hook);
 
   struct Impl;
 
