@@ -59,7 +59,6 @@ void Runtime::frame(double deltaSeconds) {
   if (quitRequested_) return;
   inFrame_ = true;
   ++frameCount_;
-  deltaTime_ = static_cast<float>(deltaSeconds);
   time_ += deltaSeconds;
   backKeyDown_ = backPending_;
   backPending_ = false;

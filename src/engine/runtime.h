@@ -107,7 +107,6 @@ class Runtime {
   // --- Logic side ---
 
   double time() const { return time_; }
-  float deltaTime() const { return deltaTime_; }
   std::uint64_t frameCount() const { return frameCount_; }
   int frameRate() const { return frameRate_; }
   void setFrameRate(int fps) { frameRate_ = fps; }
@@ -230,7 +229,6 @@ class Runtime {
   bool sceneRequested_ = false;
 
   double time_ = 0.0;
-  float deltaTime_ = 0.0f;
   std::uint64_t frameCount_ = 0;
   int frameRate_ = 60;
   bool backPending_ = false;

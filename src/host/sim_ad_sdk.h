@@ -96,9 +96,6 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public Fram
   // While on, every show of that kind fails to display.
   void setDisplayFailure(platform::AdKind kind, bool failing);
   void setViewer(AdViewer viewer) { viewer_ = viewer; }
-  void setInterstitialSeconds(double seconds) { interstitialSeconds_ = seconds; }
-  void setRewardSeconds(double seconds) { rewardSeconds_ = seconds; }
-  void setCloseEarlySeconds(double seconds) { closeEarlySeconds_ = seconds; }
 
   const AdFillSetting& fill(platform::AdKind kind) const { return kinds_[index(kind)].fill; }
   AdViewer viewer() const { return viewer_; }
@@ -176,10 +173,12 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public Fram
   double processStart_ = 0.0;
 
   double initDelay_ = 1.0;
-  double interstitialSeconds_ = 5.0;
-  double rewardSeconds_ = 5.0;
-  double closeAfterRewardSeconds_ = 1.0;
-  double closeEarlySeconds_ = 2.0;
+  // How long the viewer takes: to close an interstitial, to reach a reward, to close after it,
+  // and to close a rewarded ad early.
+  static constexpr double kInterstitialSeconds = 5.0;
+  static constexpr double kRewardSeconds = 5.0;
+  static constexpr double kCloseAfterRewardSeconds = 1.0;
+  static constexpr double kCloseEarlySeconds = 2.0;
   AdViewer viewer_ = AdViewer::Watch;
 
   using InitializedEvent = platform::SdkEvent<const platform::SdkConfiguration&>;
