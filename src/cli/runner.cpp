@@ -154,18 +154,21 @@ bool Runner::execute(const Command& c, bool) {
       } else if (a[1] == "display") {
         world_.ads().setDisplayFailure(
             a[0] == "interstitial" ? platform::AdKind::Interstitial : platform::AdKind::Rewarded,
-            a[2] == "fail");
+            a[2] == "fail" ? host::DisplayFailure::On : host::DisplayFailure::Off);
       } else {
         world_.setAdLoads(
             a[0] == "interstitial" ? platform::AdKind::Interstitial : platform::AdKind::Rewarded,
-            a[1] == "fill", seconds(a[2]));
+            a[1] == "fill" ? host::AdFillSetting::Outcome::Fill
+                           : host::AdFillSetting::Outcome::Fail,
+            seconds(a[2]));
       }
       break;
     case Verb::Viewer:
       world_.ads().setViewer(viewer(c));
       break;
     case Verb::Android:
-      world_.setPackageInstalled(a[1], a[0] == "installed");
+      world_.setPackageInstalled(
+          a[1], a[0] == "installed" ? host::PackageInstalled::Yes : host::PackageInstalled::No);
       break;
     case Verb::Plugin:
       world_.setPluginPresent(a[0] == "present");

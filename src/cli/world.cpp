@@ -261,18 +261,19 @@ void World::setDeviceDay(int day) {
   impl_->deviceDay = day;
   impl_->device.android().settings().utcDayOfMonth = day;
 }
-void World::setAdLoads(platform::AdKind kind, bool fill, double seconds) {
+void World::setAdLoads(platform::AdKind kind, host::AdFillSetting::Outcome outcome,
+                       double seconds) {
   auto& s = impl_->adLoads[kind == platform::AdKind::Interstitial ? 0 : 1];
-  s.outcome = fill ? host::AdFillSetting::Outcome::Fill : host::AdFillSetting::Outcome::Fail;
+  s.outcome = outcome;
   s.seconds = seconds;
   impl_->applyNetwork();
 }
 void World::setAdInit(double seconds) {
   impl_->ads.setInitDelay(seconds);
 }
-void World::setPackageInstalled(const std::string& package, bool installed) {
+void World::setPackageInstalled(const std::string& package, host::PackageInstalled installed) {
   auto& packages = impl_->device.android().settings().installedPackages;
-  if (installed) {
+  if (installed == host::PackageInstalled::Yes) {
     packages.emplace(package, package + ".MainActivity");
   } else {
     packages.erase(package);

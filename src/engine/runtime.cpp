@@ -291,7 +291,7 @@ void Runtime::destroyNow(Object& object) {
   for (Component* c : ending) {
     if (c->destroyed_) continue;
     c->destroyed_ = true;
-    stopScheduled(*c, false);
+    stopScheduled(*c, StopScheduled::RoutinesAndCalls);
     if (c->awake_) guarded(*c, [&] { c->onDestroy(); });
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     if (c->type_->updates()) {
@@ -357,7 +357,7 @@ void Runtime::updateLiveness(Component& c) {
     c.updating_ = false;
     guarded(c, [&] { c.onDisable(); });
   }
-  if (!c.object_->isVisible()) stopScheduled(c, true);
+  if (!c.object_->isVisible()) stopScheduled(c, StopScheduled::RoutinesOnly);
 }
 
 void Runtime::updateSubtreeLiveness(Object& object) {

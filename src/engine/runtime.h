@@ -166,8 +166,9 @@ class Runtime {
   void markEnded(Scheduled& entry);
   // Drops the ended entries, when there are any.
   void compactScheduled();
-  // Ends the component's routines, and its delayed calls unless `routinesOnly`.
-  void stopScheduled(Component& owner, bool routinesOnly);
+  // What of a component's scheduled work stopScheduled ends.
+  enum class StopScheduled { RoutinesOnly, RoutinesAndCalls };
+  void stopScheduled(Component& owner, StopScheduled what);
   void deliverFocus();
   void startComponents();
   void deliverTaps();

@@ -64,11 +64,11 @@ bool RecordingPushSdk::openNotification(const platform::NotificationOpenedResult
   return true;
 }
 
-bool RecordingPushSdk::answerPermission(bool granted) {
+bool RecordingPushSdk::answerPermission(PermissionAnswer given) {
   if (!permissionAnswer_) return false;
   auto answer = std::move(permissionAnswer_);
   permissionAnswer_ = nullptr;
-  answer(granted);
+  answer(given == PermissionAnswer::Granted);
   return true;
 }
 

@@ -71,8 +71,8 @@ void SimulatedAdSdk::setLoadFailure(platform::AdKind kind, double seconds) {
   kinds_[index(kind)].fill = {AdFillSetting::Outcome::Fail, seconds};
 }
 
-void SimulatedAdSdk::setDisplayFailure(platform::AdKind kind, bool failing) {
-  kinds_[index(kind)].displayFailure = failing;
+void SimulatedAdSdk::setDisplayFailure(platform::AdKind kind, DisplayFailure failure) {
+  kinds_[index(kind)].displayFailure = failure == DisplayFailure::On;
 }
 
 // --- The SDK ---------------------------------------------------------------------------------

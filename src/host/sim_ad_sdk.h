@@ -32,6 +32,9 @@ struct AdFillSetting {
   double seconds = 1.0;  // latency of the answer
 };
 
+// Whether the shows of an ad kind fail to display.
+enum class DisplayFailure { Off, On };
+
 // What the simulated viewer does with a rewarded ad.
 enum class AdViewer {
   Watch,       // watches to the reward, then closes the ad
@@ -94,7 +97,7 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public Fram
   void setFill(platform::AdKind kind, double seconds);
   void setLoadFailure(platform::AdKind kind, double seconds);
   // While on, every show of that kind fails to display.
-  void setDisplayFailure(platform::AdKind kind, bool failing);
+  void setDisplayFailure(platform::AdKind kind, DisplayFailure failure);
   void setViewer(AdViewer viewer) { viewer_ = viewer; }
 
   const AdFillSetting& fill(platform::AdKind kind) const { return kinds_[index(kind)].fill; }

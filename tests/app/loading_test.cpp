@@ -90,7 +90,7 @@ TEST_F(LoadingScreen, FirstStartDrawsBothColoursStartsPushAndOpensConsentAfterTh
   const engine::Color accent = parsed(kPalette[accentDraw]);
   EXPECT_EQ(theme().UIBaseColor, (engine::Color{accent.r, accent.g, accent.b, 1.0f}));
   // The permission answer is ignored.
-  EXPECT_TRUE(phone.push.answerPermission(true));
+  EXPECT_TRUE(phone.push.answerPermission(host::PermissionAnswer::Granted));
 
   rt.runFor(12.9);
   EXPECT_EQ(rt.activeSceneName(), "Loading");

@@ -30,9 +30,9 @@ TEST(RecordingPushSdk, RecordsTheStartSequenceInOrder) {
                        "setForegroundDisplay notification",
                        "promptForPermission",
                    }));
-  EXPECT_TRUE(sdk.answerPermission(true));
+  EXPECT_TRUE(sdk.answerPermission(host::PermissionAnswer::Granted));
   EXPECT_TRUE(answered);
-  EXPECT_FALSE(sdk.answerPermission(true));  // one answer per prompt
+  EXPECT_FALSE(sdk.answerPermission(host::PermissionAnswer::Granted));  // one answer per prompt
   EXPECT_TRUE(sdk.openNotification({"n1", ""}));
 }
 
