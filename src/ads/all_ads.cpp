@@ -34,8 +34,9 @@ AllAds* AllAds::Instance(engine::Runtime& runtime) {
   return runtime.global<AllAdsGlobal>().instance.get();
 }
 
-void AllAds::observeOverlay(engine::Runtime& runtime, std::function<void(bool)> observer) {
-  runtime.global<AllAdsGlobal>().overlayObserver = std::move(observer);
+engine::Connection AllAds::observeOverlay(engine::Runtime& runtime,
+                                          std::function<void(bool)> observer) {
+  return runtime.global<AllAdsGlobal>().overlayObservers.connect(std::move(observer));
 }
 
 platform::AdSdk& AllAds::sdk() const {

@@ -31,7 +31,10 @@ namespace ads {
 class AllAds : public engine::Component {
  public:
   // A reward event as seen from outside: subscribe and unsubscribe (or connect) only; the manager
-  // raises it.
+  // raises it. Unlike the runtime's other registrations it keeps subscribing and unsubscribing by
+  // handler, because the app's screens are written that way: a screen subscribes its handlers as
+  // it is enabled and unsubscribes the very same handlers as it is disabled, keeping nothing in
+  // between. Hosts, which have no such pair of steps, connect.
   class RewardEvent {
    public:
     // Appends the callback; the same callback may stand in the list more than once.
@@ -54,9 +57,10 @@ class AllAds : public engine::Component {
 
   // The kept manager of this app process, or nullptr before the first scene has created it.
   static AllAds* Instance(engine::Runtime& runtime);
-  // Calls `observer(shown)` each time the manager shows or hides its ad overlay (for the host's
-  // journal; the logic itself reports nothing).
-  static void observeOverlay(engine::Runtime& runtime, std::function<void(bool shown)> observer);
+  // Calls `observer(shown)` each time the manager shows or hides its ad overlay, for as long as
+  // the connection stands (for the host's journal; the logic itself reports nothing).
+  static engine::Connection observeOverlay(engine::Runtime& runtime,
+                                           std::function<void(bool shown)> observer);
 
   // Raised for each reward a rewarded showing grants.
   RewardEvent RewardCallBackOk;

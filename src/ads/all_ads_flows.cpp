@@ -85,7 +85,7 @@ bool AllAds::ShowAdOverlay() {
   engine::Object* overlay = adOverlay();
   if (!overlay) return missingOverlay();
   overlay->setShown(true);
-  if (const auto& observer = runtime().global<AllAdsGlobal>().overlayObserver) observer(true);
+  runtime().global<AllAdsGlobal>().overlayObservers.raise(true);
   return true;
 }
 
@@ -96,7 +96,7 @@ void AllAds::HideAdOverlay() {
     return;
   }
   overlay->setShown(false);
-  if (const auto& observer = runtime().global<AllAdsGlobal>().overlayObserver) observer(false);
+  runtime().global<AllAdsGlobal>().overlayObservers.raise(false);
 }
 
 bool AllAds::missingOverlay() {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include "ads/all_ads.h"
+#include "engine/connection.h"
 #include "engine/ref.h"
 
 namespace ads {
@@ -10,7 +9,7 @@ namespace ads {
 // The manager's process-wide state: which manager is kept, and who watches its overlay.
 struct AllAdsGlobal {
   engine::ComponentRef<AllAds> instance;
-  std::function<void(bool)> overlayObserver;
+  engine::Signal<bool> overlayObservers;
 };
 
 }  // namespace ads

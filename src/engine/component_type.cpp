@@ -2,6 +2,21 @@
 
 namespace engine {
 
+namespace detail {
+
+std::string missingType(const Object& o) {
+  return "object \"" + o.path() + "\" does not carry the type the field refers to";
+}
+
+Component* componentOfType(const Object& o, std::type_index identity) {
+  for (const auto& candidate : o.components()) {
+    if (candidate->type().identity() == identity) return candidate.get();
+  }
+  return nullptr;
+}
+
+}  // namespace detail
+
 std::string_view argumentKindName(ArgumentKind kind) {
   switch (kind) {
     case ArgumentKind::None:

@@ -18,34 +18,12 @@
 #include "engine/color.h"
 #include "engine/component.h"
 #include "engine/expected.h"
+#include "engine/field_traits.h"
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui.h"
 
 namespace engine {
-
-// The shapes of value a described field holds, as scene files write them.
-enum class FieldKind {
-  Text,
-  Integer,
-  Float,
-  Bool,
-  Choice,  // one of a fixed list of names
-  Color,
-  Point,
-  SceneName,
-  Picture,
-  TextList,
-  PictureList,
-  Reference,      // an object, or one that carries the type the field refers to
-  ReferenceList,  // a list of those
-  Listeners,      // a button's operations to call
-};
-
-// A field value on its way from scene data to the field, references resolved to objects.
-using FieldValue =
-    std::variant<std::string, long long, double, bool, Color, Vec2, std::vector<std::string>,
-                 Object*, std::vector<Object*>, std::vector<ButtonBinding>>;
 
 struct FieldDescription {
   std::string name;
@@ -177,69 +155,6 @@ constexpr bool hasOwnUpdate() {
   }
 }
 
-// A field's value in the form scene data gives it, for reading it back.
-inline FieldValue fieldValueOf(const std::string& v) {
-  return v;
-}
-inline FieldValue fieldValueOf(int v) {
-  return static_cast<long long>(v);
-}
-inline FieldValue fieldValueOf(float v) {
-  return static_cast<double>(v);
-}
-inline FieldValue fieldValueOf(bool v) {
-  return v;
-}
-inline FieldValue fieldValueOf(const Color& v) {
-  return v;
-}
-inline FieldValue fieldValueOf(const Vec2& v) {
-  return v;
-}
-inline FieldValue fieldValueOf(const SceneName& v) {
-  return v.name;
-}
-inline FieldValue fieldValueOf(const Picture& v) {
-  return v.name;
-}
-inline FieldValue fieldValueOf(const std::vector<std::string>& v) {
-  return v;
-}
-inline FieldValue fieldValueOf(const std::vector<Picture>& v) {
-  std::vector<std::string> names;
-  for (const auto& p : v)
-    names.push_back(p.name);
-  return names;
-}
-inline FieldValue fieldValueOf(const std::vector<ButtonBinding>& v) {
-  return v;
-}
-inline FieldValue fieldValueOf(const ObjectRef& v) {
-  return v.get();
-}
-inline FieldValue fieldValueOf(const std::vector<ObjectRef>& v) {
-  std::vector<Object*> objects;
-  for (const auto& r : v)
-    objects.push_back(r.get());
-  return objects;
-}
-template <class E>
-FieldValue fieldValueOf(const UiRef<E>& v) {
-  return v.object();
-}
-template <class E>
-FieldValue fieldValueOf(const std::vector<UiRef<E>>& v) {
-  std::vector<Object*> objects;
-  for (const auto& r : v)
-    objects.push_back(r.object());
-  return objects;
-}
-template <class U>
-FieldValue fieldValueOf(const ComponentRef<U>& v) {
-  U* target = v.get();
-  return target ? &target->object() : nullptr;
-}
-
 }  // namespace detail
 
 // Describes type T once, in T::describe(TypeBuilder<T>&): each field by its name and member
@@ -249,91 +164,34 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
-  TypeBuilder& field(std::string name, std::string T::*m) {
-    return add(std::move(name), FieldKind::Text, m, [m](T& c, const FieldValue& v) {
-      c.*m = std::get<std::string>(v);
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, int T::*m) {
-    return add(std::move(name), FieldKind::Integer, m, [m](T& c, const FieldValue& v) {
-      c.*m = static_cast<int>(std::get<long long>(v));
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, float T::*m) {
-    return add(std::move(name), FieldKind::Float, m, [m](T& c, const FieldValue& v) {
-      c.*m = static_cast<float>(std::get<double>(v));
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, bool T::*m) {
-    return add(std::move(name), FieldKind::Bool, m, [m](T& c, const FieldValue& v) {
-      c.*m = std::get<bool>(v);
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, Color T::*m) {
-    return add(std::move(name), FieldKind::Color, m, [m](T& c, const FieldValue& v) {
-      c.*m = std::get<Color>(v);
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, Vec2 T::*m) {
-    return add(std::move(name), FieldKind::Point, m, [m](T& c, const FieldValue& v) {
-      c.*m = std::get<Vec2>(v);
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, SceneName T::*m) {
-    return add(std::move(name), FieldKind::SceneName, m, [m](T& c, const FieldValue& v) {
-      c.*m = SceneName{std::get<std::string>(v)};
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, Picture T::*m) {
-    return add(std::move(name), FieldKind::Picture, m, [m](T& c, const FieldValue& v) {
-      c.*m = Picture{std::get<std::string>(v)};
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, std::vector<std::string> T::*m) {
-    return add(std::move(name), FieldKind::TextList, m, [m](T& c, const FieldValue& v) {
-      c.*m = std::get<std::vector<std::string>>(v);
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, std::vector<Picture> T::*m) {
-    return add(std::move(name), FieldKind::PictureList, m, [m](T& c, const FieldValue& v) {
-      (c.*m).clear();
-      for (const auto& s : std::get<std::vector<std::string>>(v))
-        (c.*m).push_back(Picture{s});
-      return Expected<void>();
-    });
-  }
-  TypeBuilder& field(std::string name, std::vector<ButtonBinding> T::*m) {
-    return add(std::move(name), FieldKind::Listeners, m, [m](T& c, const FieldValue& v) {
-      c.*m = std::get<std::vector<ButtonBinding>>(v);
-      return Expected<void>();
-    });
+  // A field of a member type that FieldTraits describes (a member of T or of a base of T).
+  template <class C, class M>
+  TypeBuilder& field(std::string name, M C::*m) {
+    static_assert(std::is_base_of_v<C, T>, "a field is a member of the type or of a base of it");
+    static_assert(!std::is_enum_v<M>, "an enum field is described with choice()");
+    static_assert(std::is_enum_v<M> || DescribedField<M>,
+                  "no FieldTraits for this member's type: scene data cannot set it");
+    if constexpr (std::is_base_of_v<C, T> && DescribedField<M>) addField(std::move(name), m);
+    return *this;
   }
   // A field that holds one of the named values, e.g. {{"left", Align::Left}, ...}.
   template <class E>
   TypeBuilder& choice(std::string name, E T::*m,
                       std::initializer_list<std::pair<const char*, E>> values) {
     std::vector<std::pair<std::string, E>> named(values.begin(), values.end());
-    add(std::move(name), FieldKind::Choice, m, [m, named](T& c, const FieldValue& v) {
+    FieldDescription& field = addField(std::move(name), FieldKind::Choice);
+    for (const auto& entry : named)
+      field.choices.push_back(entry.first);
+    field.set_ = [m, named](void* instance, const FieldValue& v) -> Expected<void> {
       for (const auto& [text, value] : named) {
         if (text == std::get<std::string>(v)) {
-          c.*m = value;
-          return Expected<void>();
+          static_cast<T*>(instance)->*m = value;
+          return {};
         }
       }
-      return Expected<void>(Unexpected{Error{"no choice \"" + std::get<std::string>(v) + "\""}});
-    });
-    for (const auto& entry : named)
-      type_.fields_.back().choices.push_back(entry.first);
-    type_.fields_.back().get_ = [m, named](const void* instance) -> FieldValue {
+      return Unexpected{Error{"no choice \"" + std::get<std::string>(v) + "\""}};
+    };
+    field.get_ = [m, named](const void* instance) -> FieldValue {
       for (const auto& [text, value] : named) {
         if (static_cast<const T*>(instance)->*m == value) return text;
       }
@@ -342,81 +200,15 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& field(std::string name, ObjectRef T::*m) {
-    add(std::move(name), FieldKind::Reference, m, [m](T& c, const FieldValue& v) {
-      c.*m = ObjectRef(std::get<Object*>(v));
-      return Expected<void>();
-    });
-    return targetIs([m](const T& c) { return (c.*m).get(); });
-  }
-  TypeBuilder& field(std::string name, std::vector<ObjectRef> T::*m) {
-    return add(std::move(name), FieldKind::ReferenceList, m, [m](T& c, const FieldValue& v) {
-      (c.*m).clear();
-      for (Object* o : std::get<std::vector<Object*>>(v))
-        (c.*m).emplace_back(o);
-      return Expected<void>();
-    });
-  }
-  template <class E>
-  TypeBuilder& field(std::string name, UiRef<E> T::*m) {
-    add(std::move(name), FieldKind::Reference, m, [m](T& c, const FieldValue& v) -> Expected<void> {
-      Object* o = std::get<Object*>(v);
-      TRY(carries<E>(o));
-      c.*m = UiRef<E>(o);
-      return Expected<void>();
-    });
-    type_.fields_.back().refersTo = std::type_index(typeid(E));
-    return targetIs([m](const T& c) { return (c.*m).object(); });
-  }
-  template <class E>
-  TypeBuilder& field(std::string name, std::vector<UiRef<E>> T::*m) {
-    add(std::move(name), FieldKind::ReferenceList, m,
-        [m](T& c, const FieldValue& v) -> Expected<void> {
-          std::vector<UiRef<E>> refs;
-          for (Object* o : std::get<std::vector<Object*>>(v)) {
-            TRY(carries<E>(o));
-            refs.emplace_back(o);
-          }
-          c.*m = std::move(refs);
-          return Expected<void>();
-        });
-    type_.fields_.back().refersTo = std::type_index(typeid(E));
-    return *this;
-  }
-  template <class U>
-  TypeBuilder& field(std::string name, ComponentRef<U> T::*m) {
-    add(std::move(name), FieldKind::Reference, m, [m](T& c, const FieldValue& v) {
-      Object* o = std::get<Object*>(v);
-      U* target = nullptr;
-      if (o) {
-        for (const auto& candidate : o->components()) {
-          if (candidate->type().identity() == typeid(U)) {
-            target = static_cast<U*>(candidate.get());
-            break;
-          }
-        }
-        if (!target) return Expected<void>(Unexpected{Error{missing(*o)}});
-      }
-      c.*m = ComponentRef<U>(target);
-      return Expected<void>();
-    });
-    type_.fields_.back().refersTo = std::type_index(typeid(U));
-    return targetIs([m](const T& c) -> Object* {
-      U* target = (c.*m).get();
-      return target ? &target->object() : nullptr;
-    });
-  }
-
-  // A field the app needs set, of any kind that can be left unset (a text, a name, a reference
-  // or a list).
-  template <class M>
-  TypeBuilder& required(std::string name, M T::*m) {
+  // A field the app needs set, of a kind that can be left unset (a text, a name, a reference or a
+  // list).
+  template <class C, class M>
+  TypeBuilder& required(std::string name, M C::*m) {
     field(std::move(name), m);
-    const FieldKind kind = type_.fields_.back().kind;
-    ENGINE_CHECK(kind != FieldKind::Integer && kind != FieldKind::Float &&
-                     kind != FieldKind::Bool && kind != FieldKind::Choice &&
-                     kind != FieldKind::Color && kind != FieldKind::Point,
-                 "a field that always holds a value cannot be required");
+    if constexpr (DescribedField<M>) {
+      static_assert(canBeUnset(FieldTraits<M>::kind),
+                    "a field that always holds a value cannot be required");
+    }
     type_.fields_.back().required = true;
     return *this;
   }
@@ -442,37 +234,30 @@ class TypeBuilder {
   }
 
  private:
-  static std::string missing(const Object& o) {
-    return "object \"" + o.path() + "\" does not carry the type the field refers to";
-  }
-  template <class E>
-  static Expected<void> carries(Object* o) {
-    if (o && !elementOf<E>(*o)) return Unexpected{Error{missing(*o)}};
-    return {};
-  }
-
-  template <class M, class F>
-  TypeBuilder& add(std::string name, FieldKind kind, M T::*m, F setter) {
-    FieldDescription field;
+  FieldDescription& addField(std::string name, FieldKind kind) {
+    FieldDescription& field = type_.fields_.emplace_back();
     field.name = std::move(name);
     field.kind = kind;
-    field.set_ = [setter](void* instance, const FieldValue& v) {
-      return setter(*static_cast<T*>(instance), v);
+    return field;
+  }
+  template <class C, class M>
+  void addField(std::string name, M C::*m) {
+    using Traits = FieldTraits<M>;
+    FieldDescription& field = addField(std::move(name), Traits::kind);
+    field.set_ = [m](void* instance, const FieldValue& v) {
+      return Traits::set(static_cast<T*>(instance)->*m, v);
     };
-    if constexpr (!std::is_enum_v<M>) {
-      field.get_ = [m](const void* instance) {
-        return detail::fieldValueOf(static_cast<const T*>(instance)->*m);
+    field.get_ = [m](const void* instance) {
+      return Traits::get(static_cast<const T*>(instance)->*m);
+    };
+    if constexpr (requires(const M& held) { Traits::target(held); }) {
+      field.target_ = [m](const void* instance) {
+        return Traits::target(static_cast<const T*>(instance)->*m);
       };
     }
-    type_.fields_.push_back(std::move(field));
-    return *this;
-  }
-  template <class F>
-  TypeBuilder& targetIs(F target) {
-    type_.fields_.back().target_ = [target](const void* instance) {
-      return target(*static_cast<const T*>(instance));
-    };
-    return *this;
+    if constexpr (requires { typename Traits::RefersTo; }) {
+      field.refersTo = std::type_index(typeid(typename Traits::RefersTo));
+    }
   }
   template <class F>
   TypeBuilder& addOp(std::string name, ArgumentKind argument, F call) {

@@ -58,8 +58,9 @@ class [[nodiscard]] Connection {
 
 // An ordered list of handlers, each registered through a connection. Raising calls the handlers
 // connected when the raise began, in connection order; one disconnected meanwhile is skipped, one
-// connected meanwhile waits for the next raise. Raising allocates nothing, so a list raised every
-// frame costs no allocation; it is meant for one thread.
+// connected meanwhile waits for the next raise. Each handler lives in a node of its own that never
+// moves, so a running handler may connect more to its own list. Raising allocates nothing, so a
+// list raised every frame costs no allocation; it is meant for one thread.
 template <class... Args>
 class Signal {
  public:
@@ -75,7 +76,7 @@ class Signal {
 
   Connection connect(Handler handler) {
     const std::uint64_t id = ++state_->nextId;
-    state_->slots.push_back({id, std::move(handler)});
+    state_->slots.push_back(std::make_unique<Slot>(Slot{id, std::move(handler)}));
     ++state_->connected;
     return Connection(std::weak_ptr<detail::Connectable>(state_), id);
   }
@@ -87,7 +88,9 @@ class Signal {
     const std::size_t count = state->slots.size();
     ++state->raising;
     for (std::size_t i = 0; i < count; ++i) {
-      if (state->slots[i].id != 0) state->slots[i].handler(args...);
+      // The node, not the list's storage: a handler that connects may grow the list under itself.
+      Slot& slot = *state->slots[i];
+      if (slot.id != 0) slot.handler(args...);
     }
     if (--state->raising > 0) return;
     if (state->dead > 0) state->compact();
@@ -107,7 +110,9 @@ class Signal {
     Handler handler;
   };
   struct State final : detail::Connectable {
-    std::vector<Slot> slots;
+    // Growing the list moves pointers, never a handler; a node is dropped only when no raise is
+    // under way.
+    std::vector<std::unique_ptr<Slot>> slots;
     std::uint64_t nextId = 0;
     std::size_t connected = 0;
     std::size_t dead = 0;
@@ -117,8 +122,8 @@ class Signal {
 
     void disconnect(std::uint64_t id) override {
       for (auto& slot : slots) {
-        if (slot.id != id) continue;
-        slot.id = 0;
+        if (slot->id != id) continue;
+        slot->id = 0;
         ++dead;
         --connected;
         // A handler running now must not be destroyed under itself: drop it after the raise.
@@ -127,7 +132,7 @@ class Signal {
       }
     }
     void compact() {
-      std::erase_if(slots, [](const Slot& s) { return s.id == 0; });
+      std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return s->id == 0; });
       dead = 0;
     }
   };

@@ -46,12 +46,12 @@ class [[nodiscard]] Expected {
   bool hasValue() const { return state_.index() == 0; }
   explicit operator bool() const { return hasValue(); }
 
-  T& value() & { return std::get<0>(checked(true)); }
-  const T& value() const& { return std::get<0>(checked(true)); }
-  T&& value() && { return std::get<0>(std::move(checked(true))); }
-  E& error() & { return std::get<1>(checked(false)); }
-  const E& error() const& { return std::get<1>(checked(false)); }
-  E&& error() && { return std::get<1>(std::move(checked(false))); }
+  T& value() & { return std::get<0>(checked(Held::Value)); }
+  const T& value() const& { return std::get<0>(checked(Held::Value)); }
+  T&& value() && { return std::get<0>(std::move(checked(Held::Value))); }
+  E& error() & { return std::get<1>(checked(Held::Error)); }
+  const E& error() const& { return std::get<1>(checked(Held::Error)); }
+  E&& error() && { return std::get<1>(std::move(checked(Held::Error))); }
 
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
@@ -59,11 +59,14 @@ class [[nodiscard]] Expected {
   const T& operator*() const& { return value(); }
 
  private:
-  std::variant<T, E>& checked(bool wantValue) {
-    ENGINE_CHECK(hasValue() == wantValue, wantValue ? "value of an error" : "error of a value");
+  // What a reader asks for; asking for the other one is a programmer's mistake.
+  enum class Held { Value, Error };
+  std::variant<T, E>& checked(Held wanted) {
+    std::as_const(*this).checked(wanted);
     return state_;
   }
-  const std::variant<T, E>& checked(bool wantValue) const {
+  const std::variant<T, E>& checked(Held wanted) const {
+    const bool wantValue = wanted == Held::Value;
     ENGINE_CHECK(hasValue() == wantValue, wantValue ? "value of an error" : "error of a value");
     return state_;
   }

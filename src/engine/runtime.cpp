@@ -59,12 +59,11 @@ void Runtime::frame(double deltaSeconds) {
   if (quitRequested_) return;
   inFrame_ = true;
   ++frameCount_;
-  deltaTime_ = static_cast<float>(deltaSeconds);
   time_ += deltaSeconds;
   backKeyDown_ = backPending_;
   backPending_ = false;
 
-  if (frameHost_) frameHost_->beginFrame();
+  if (FrameHost* host = frameHost_->host) host->beginFrame();
   if (!frameHooks_.empty()) frameHooks_.raise();
 
   if (focusPending_ != -1) deliverFocus();
@@ -119,6 +118,12 @@ bool Runtime::tap(Object& buttonObject) {
   if (!tappable(buttonObject)) return false;
   taps_.push_back(buttonObject.weak_from_this());
   return true;
+}
+
+Connection Runtime::setFrameHost(FrameHost& host) {
+  frameHost_->host = &host;
+  frameHost_->id = ++frameHostRegistrations_;
+  return Connection(std::weak_ptr<detail::Connectable>(frameHost_), frameHost_->id);
 }
 
 void Runtime::pressBack() {
@@ -286,7 +291,7 @@ void Runtime::destroyNow(Object& object) {
   for (Component* c : ending) {
     if (c->destroyed_) continue;
     c->destroyed_ = true;
-    stopScheduled(*c, false);
+    stopScheduled(*c, StopScheduled::RoutinesAndCalls);
     if (c->awake_) guarded(*c, [&] { c->onDestroy(); });
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     if (c->type_->updates()) {
@@ -352,7 +357,7 @@ void Runtime::updateLiveness(Component& c) {
     c.updating_ = false;
     guarded(c, [&] { c.onDisable(); });
   }
-  if (!c.object_->isVisible()) stopScheduled(c, true);
+  if (!c.object_->isVisible()) stopScheduled(c, StopScheduled::RoutinesOnly);
 }
 
 void Runtime::updateSubtreeLiveness(Object& object) {

@@ -69,10 +69,10 @@ class Runtime {
   // The app gains or loses focus; components hear of it at the start of the next frame.
   void setFocus(bool hasFocus);
   bool quitRequested() const { return quitRequested_; }
-  // The host whose beginFrame() starts every frame, before the frame hooks; null for none. The
-  // host unsets itself before it goes.
-  void setFrameHost(FrameHost* host) { frameHost_ = host; }
   // Each registration below lasts as long as the connection it answers; destroying that undoes it.
+  // The host whose beginFrame() starts every frame, before the frame hooks. There is one at a
+  // time: a later one takes its place, and the earlier one's connection then undoes nothing.
+  Connection setFrameHost(FrameHost& host);
   // Called at the start of every frame, after the host, before any component: services deliver
   // their events here.
   Connection addFrameHook(std::function<void()> hook) {
@@ -107,7 +107,6 @@ class Runtime {
   // --- Logic side ---
 
   double time() const { return time_; }
-  float deltaTime() const { return deltaTime_; }
   std::uint64_t frameCount() const { return frameCount_; }
   int frameRate() const { return frameRate_; }
   void setFrameRate(int fps) { frameRate_ = fps; }
@@ -167,8 +166,9 @@ class Runtime {
   void markEnded(Scheduled& entry);
   // Drops the ended entries, when there are any.
   void compactScheduled();
-  // Ends the component's routines, and its delayed calls unless `routinesOnly`.
-  void stopScheduled(Component& owner, bool routinesOnly);
+  // What of a component's scheduled work stopScheduled ends.
+  enum class StopScheduled { RoutinesOnly, RoutinesAndCalls };
+  void stopScheduled(Component& owner, StopScheduled what);
   void deliverFocus();
   void startComponents();
   void deliverTaps();
@@ -230,7 +230,6 @@ class Runtime {
   bool sceneRequested_ = false;
 
   double time_ = 0.0;
-  float deltaTime_ = 0.0f;
   std::uint64_t frameCount_ = 0;
   int frameRate_ = 60;
   bool backPending_ = false;
@@ -240,7 +239,18 @@ class Runtime {
   bool inFrame_ = false;
   std::size_t runningIndex_ = kNone;
 
-  FrameHost* frameHost_ = nullptr;
+  // The frame host, read once a frame in one load.
+  struct FrameHostSlot final : detail::Connectable {
+    FrameHost* host = nullptr;
+    std::uint64_t id = 0;
+    void disconnect(std::uint64_t gone) override {
+      if (gone != id) return;
+      host = nullptr;
+      id = 0;
+    }
+  };
+  std::shared_ptr<FrameHostSlot> frameHost_ = std::make_shared<FrameHostSlot>();
+  std::uint64_t frameHostRegistrations_ = 0;
   Signal<> frameHooks_;
   Signal<const std::string&> sceneLoaded_;
   Signal<> quitting_;

@@ -154,11 +154,11 @@ void Runtime::compactScheduled() {
   std::erase_if(scheduled_, [](const Scheduled& e) { return e.dead; });
 }
 
-void Runtime::stopScheduled(Component& owner, bool routinesOnly) {
+void Runtime::stopScheduled(Component& owner, StopScheduled what) {
   for (std::size_t i = 0; i < scheduled_.size(); ++i) {
     Scheduled& e = scheduled_[i];
     if (e.owner != &owner || e.dead) continue;
-    if (routinesOnly && e.call) continue;
+    if (what == StopScheduled::RoutinesOnly && e.call) continue;
     markEnded(e);
     // A routine that is running now is released by the loop once its step returns.
     if (i != runningIndex_) e.routine.reset();

@@ -25,9 +25,7 @@ DesktopDevice::DesktopDevice(DeviceSetup setup, const Clock& clock)
   }
 }
 
-DesktopDevice::~DesktopDevice() {
-  if (runtime_) runtime_->setFrameHost(nullptr);
-}
+DesktopDevice::~DesktopDevice() = default;
 
 platform::HttpClient& DesktopDevice::http() {
   if (simulatedHttp_) return *simulatedHttp_;
@@ -57,7 +55,6 @@ void DesktopDevice::beginFrame() {
 
 engine::Expected<void> DesktopDevice::attach(engine::Runtime& runtime, platform::AdSdk* ads,
                                              FramePolled* alsoPolled) {
-  if (runtime_ && runtime_ != &runtime) runtime_->setFrameHost(nullptr);
   // The network client comes first: a process that cannot have one does not start.
   curlHttp_.reset();
   if (!simulatedHttp_) {
@@ -86,17 +83,17 @@ engine::Expected<void> DesktopDevice::attach(engine::Runtime& runtime, platform:
   });
   storage_ = std::make_unique<DesktopStorage>(dataFolder_, setup_.assetsFolder, &journal_);
   push_ = std::make_unique<RecordingPushSdk>(&journal_);
-  runtime.setFrameHost(this);
+  runtimeLinks_.push_back(runtime.setFrameHost(*this));
 
   auto& services = runtime.services();
-  services.provide<platform::Preferences>(*preferences_);
-  services.provide<platform::Storage>(*storage_);
-  services.provide<platform::HttpClient>(http());
-  services.provide<platform::JavaBridge>(java);
-  services.provide<platform::Device>(android_);
-  services.provide<platform::Screen>(screen_);
-  services.provide<platform::PushSdk>(*push_);
-  if (ads) services.provide<platform::AdSdk>(*ads);
+  runtimeLinks_.push_back(services.provide<platform::Preferences>(*preferences_));
+  runtimeLinks_.push_back(services.provide<platform::Storage>(*storage_));
+  runtimeLinks_.push_back(services.provide<platform::HttpClient>(http()));
+  runtimeLinks_.push_back(services.provide<platform::JavaBridge>(java));
+  runtimeLinks_.push_back(services.provide<platform::Device>(android_));
+  runtimeLinks_.push_back(services.provide<platform::Screen>(screen_));
+  runtimeLinks_.push_back(services.provide<platform::PushSdk>(*push_));
+  if (ads) runtimeLinks_.push_back(services.provide<platform::AdSdk>(*ads));
   return {};
 }
 

@@ -60,9 +60,9 @@ class DesktopDevice final : public engine::FrameHost {
   // every platform service to the runtime (the ad SDK too when given), and records scene changes
   // ("scene"), debug-log lines ("log") and quit ("quit"). Failed saves and network completions are
   // delivered as the device begins each frame. The device lets go of the runtime when the runtime
-  // ends, and the runtime's hooks into the device go with the device; but the services it provided
-  // must outlive every use the app makes of them. Attach the next runtime only after the previous
-  // one is gone. `alsoPolled` (the simulated ad network, say) is polled as the device begins each
+  // ends; the runtime's hooks into the device and the services it provided are withdrawn when the
+  // device goes or attaches the next runtime. Attach the next runtime only after the previous one
+  // is gone. `alsoPolled` (the simulated ad network, say) is polled as the device begins each
   // frame, after its own services; it must outlive the runtime. When the real network's client
   // cannot be made, nothing is attached and the reason is returned: the process cannot start.
   engine::Expected<void> attach(engine::Runtime& runtime, platform::AdSdk* ads = nullptr,
@@ -123,7 +123,8 @@ class DesktopDevice final : public engine::FrameHost {
   std::unique_ptr<RecordingPushSdk> push_;
   std::unique_ptr<PolledHttpClient> curlHttp_;
 
-  // The attached runtime's hooks and listeners into this device; last, so that they go first.
+  // The attached runtime's hooks and listeners into this device and the services provided to it;
+  // last, so that they go first.
   std::vector<engine::Connection> runtimeLinks_;
 };
 

@@ -58,15 +58,17 @@ void RecordingPushSdk::promptForPermission(std::function<void(bool granted)> ans
 
 bool RecordingPushSdk::openNotification(const platform::NotificationOpenedResult& result) {
   if (!opened_) return false;
-  opened_(result);
+  // A copy runs: the handler may set another one while it runs.
+  const auto handler = opened_;
+  handler(result);
   return true;
 }
 
-bool RecordingPushSdk::answerPermission(bool granted) {
+bool RecordingPushSdk::answerPermission(PermissionAnswer given) {
   if (!permissionAnswer_) return false;
   auto answer = std::move(permissionAnswer_);
   permissionAnswer_ = nullptr;
-  answer(granted);
+  answer(given == PermissionAnswer::Granted);
   return true;
 }
 

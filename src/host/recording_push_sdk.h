@@ -10,6 +10,9 @@ namespace host {
 
 class Journal;
 
+// The user's answer to the permission prompt.
+enum class PermissionAnswer { Granted, Denied };
+
 // A push-notification SDK that records every call in the journal as "push" with the call's
 // name and its arguments, e.g. `beginInit ""`, `settings kOSSettingsAutoPrompt=false`,
 // `setForegroundDisplay notification`. The handlers it is given can be driven by tests: a user
@@ -29,7 +32,7 @@ class RecordingPushSdk : public platform::PushSdk {
   // The user opens a notification; false when no handler is set.
   bool openNotification(const platform::NotificationOpenedResult& result);
   // The user answers the last permission prompt; false when none is waiting.
-  bool answerPermission(bool granted);
+  bool answerPermission(PermissionAnswer answer);
 
  private:
   void record(std::string detail);

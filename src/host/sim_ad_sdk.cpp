@@ -71,8 +71,8 @@ void SimulatedAdSdk::setLoadFailure(platform::AdKind kind, double seconds) {
   kinds_[index(kind)].fill = {AdFillSetting::Outcome::Fail, seconds};
 }
 
-void SimulatedAdSdk::setDisplayFailure(platform::AdKind kind, bool failing) {
-  kinds_[index(kind)].displayFailure = failing;
+void SimulatedAdSdk::setDisplayFailure(platform::AdKind kind, DisplayFailure failure) {
+  kinds_[index(kind)].displayFailure = failure == DisplayFailure::On;
 }
 
 // --- The SDK ---------------------------------------------------------------------------------
@@ -145,7 +145,7 @@ void SimulatedAdSdk::show(platform::AdKind kind, const std::string& unit,
   showing.id = nextShowing_++;
   showing.kind = kind;
   showing.unit = unit;
-  showing.rewardAt = start + rewardSeconds_;
+  showing.rewardAt = start + kRewardSeconds;
   showing_ = showing;
   const std::uint64_t id = showing.id;
 
@@ -156,15 +156,15 @@ void SimulatedAdSdk::show(platform::AdKind kind, const std::string& unit,
     if (kind == platform::AdKind::Rewarded) s.events->revenuePaid.raise(unit, info(unit));
   });
   if (kind == platform::AdKind::Interstitial) {
-    at(start + interstitialSeconds_, [this, id] { close(id); });
+    at(start + kInterstitialSeconds, [this, id] { close(id); });
   } else if (viewer_ == AdViewer::CloseEarly) {
-    at(start + closeEarlySeconds_, [this, id] { close(id); });
+    at(start + kCloseEarlySeconds, [this, id] { close(id); });
   } else {
-    at(start + rewardSeconds_, [this, id] { grantReward(id); });
+    at(start + kRewardSeconds, [this, id] { grantReward(id); });
     if (viewer_ == AdViewer::WatchTwice) {
-      at(start + rewardSeconds_ + closeAfterRewardSeconds_ / 2, [this, id] { grantReward(id); });
+      at(start + kRewardSeconds + kCloseAfterRewardSeconds / 2, [this, id] { grantReward(id); });
     }
-    at(start + rewardSeconds_ + closeAfterRewardSeconds_, [this, id] { close(id); });
+    at(start + kRewardSeconds + kCloseAfterRewardSeconds, [this, id] { close(id); });
   }
 }
 

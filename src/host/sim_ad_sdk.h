@@ -32,6 +32,9 @@ struct AdFillSetting {
   double seconds = 1.0;  // latency of the answer
 };
 
+// Whether the shows of an ad kind fail to display.
+enum class DisplayFailure { Off, On };
+
 // What the simulated viewer does with a rewarded ad.
 enum class AdViewer {
   Watch,       // watches to the reward, then closes the ad
@@ -94,11 +97,8 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public Fram
   void setFill(platform::AdKind kind, double seconds);
   void setLoadFailure(platform::AdKind kind, double seconds);
   // While on, every show of that kind fails to display.
-  void setDisplayFailure(platform::AdKind kind, bool failing);
+  void setDisplayFailure(platform::AdKind kind, DisplayFailure failure);
   void setViewer(AdViewer viewer) { viewer_ = viewer; }
-  void setInterstitialSeconds(double seconds) { interstitialSeconds_ = seconds; }
-  void setRewardSeconds(double seconds) { rewardSeconds_ = seconds; }
-  void setCloseEarlySeconds(double seconds) { closeEarlySeconds_ = seconds; }
 
   const AdFillSetting& fill(platform::AdKind kind) const { return kinds_[index(kind)].fill; }
   AdViewer viewer() const { return viewer_; }
@@ -176,10 +176,12 @@ class SimulatedAdSdk : public platform::AdSdk, public FullScreenAds, public Fram
   double processStart_ = 0.0;
 
   double initDelay_ = 1.0;
-  double interstitialSeconds_ = 5.0;
-  double rewardSeconds_ = 5.0;
-  double closeAfterRewardSeconds_ = 1.0;
-  double closeEarlySeconds_ = 2.0;
+  // How long the viewer takes: to close an interstitial, to reach a reward, to close after it,
+  // and to close a rewarded ad early.
+  static constexpr double kInterstitialSeconds = 5.0;
+  static constexpr double kRewardSeconds = 5.0;
+  static constexpr double kCloseAfterRewardSeconds = 1.0;
+  static constexpr double kCloseEarlySeconds = 2.0;
   AdViewer viewer_ = AdViewer::Watch;
 
   using InitializedEvent = platform::SdkEvent<const platform::SdkConfiguration&>;

@@ -12,6 +12,9 @@ namespace host {
 
 class Journal;
 
+// Whether a package is installed on the simulated device.
+enum class PackageInstalled { Yes, No };
+
 // The settings of a simulated Android device. All may be changed while the app runs.
 struct AndroidSettings {
   std::string applicationIdentifier = "com.companion.guide";

@@ -54,12 +54,8 @@ SimulatedHttp::~SimulatedHttp() {
 }
 
 void SimulatedHttp::route(std::string prefix, SimulatedAnswer answer) {
-  removeRoute(prefix);
-  routes_.emplace_back(std::move(prefix), std::move(answer));
-}
-
-void SimulatedHttp::removeRoute(const std::string& prefix) {
   std::erase_if(routes_, [&](const auto& r) { return r.first == prefix; });
+  routes_.emplace_back(std::move(prefix), std::move(answer));
 }
 
 const SimulatedAnswer& SimulatedHttp::answerFor(const std::string& url) const {

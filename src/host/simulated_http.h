@@ -50,10 +50,8 @@ class SimulatedHttp : public platform::HttpClient {
   // Answers are timed by `clock`, which outlives this network.
   SimulatedHttp(std::string packedAssetsFolder, const Clock& clock, Journal* journal = nullptr);
   ~SimulatedHttp() override;
+  // Answers the addresses that begin with `prefix`, in place of any route of the same prefix.
   void route(std::string prefix, SimulatedAnswer answer);
-  void removeRoute(const std::string& prefix);
-  // The answer for addresses that match no route (by default a host that cannot be found).
-  void setUnroutedAnswer(SimulatedAnswer answer) { unrouted_ = std::move(answer); }
   void setOnline(bool online) { online_ = online; }
   bool online() const { return online_; }
   // The delay of every answer without a latency of its own (default 0.1 s).

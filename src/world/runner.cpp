@@ -70,9 +70,13 @@ void applyAdsSetting(World& world, const Command& c) {
   if (a[0] == "init") {
     world.setAdInit(seconds(a[1]));
   } else if (a[1] == "display") {
-    world.ads().setDisplayFailure(adKind(a[0]), a[2] == "fail");
+    world.ads().setDisplayFailure(
+        adKind(a[0]), a[2] == "fail" ? host::DisplayFailure::On : host::DisplayFailure::Off);
   } else {
-    world.setAdLoads(adKind(a[0]), a[1] == "fill", seconds(a[2]));
+    world.setAdLoads(
+        adKind(a[0]),
+        a[1] == "fill" ? host::AdFillSetting::Outcome::Fill : host::AdFillSetting::Outcome::Fail,
+        seconds(a[2]));
   }
 }
 
@@ -112,7 +116,7 @@ void Runner::begin() {
     }
   });
   recordSeed(world_);
-  world_.setAfterFrame([this] {
+  afterFrame_ = world_.addAfterFrameHook([this] {
     if (sceneToShoot_.empty() || !shot_ || !world_.runtime()) return;
     if (world_.runtime()->frameCount() <= sceneFrame_) return;
     shot_(world_, "scene-" + sceneToShoot_);
@@ -126,7 +130,7 @@ bool Runner::step(const Command& c) {
 
 void Runner::end() {
   inputs_.stop();
-  world_.setAfterFrame(nullptr);
+  afterFrame_.reset();
   trace_.flush();
 }
 
@@ -151,7 +155,7 @@ bool Runner::execute(const Command& c) {
   if (!ok) {
     // The run ends here: a failed save still on its way goes into the trace first.
     world_.settleSaves();
-    world_.setAfterFrame(nullptr);
+    afterFrame_.reset();
     return false;
   }
   if (const int signal = world_.stopSignal()) return stopped(c, signal);
@@ -208,7 +212,8 @@ void Runner::applySetting(const Command& c) {
       world_.ads().setViewer(viewer(c));
       break;
     case Verb::Android:
-      world_.setPackageInstalled(a[1], a[0] == "installed");
+      world_.setPackageInstalled(
+          a[1], a[0] == "installed" ? host::PackageInstalled::Yes : host::PackageInstalled::No);
       break;
     case Verb::Plugin:
       world_.setPluginPresent(a[0] == "present");

@@ -73,6 +73,8 @@ class Runner {
   ShotHook shot_;
   std::string sceneToShoot_;
   std::uint64_t sceneFrame_ = 0;
+  // Shoots each new scene once it has painted; it goes with the runner.
+  engine::Connection afterFrame_;
   // The trace: the journal's entries as they are written; last, so that it goes first.
   engine::Connection journalListener_;
 };

@@ -155,7 +155,7 @@ struct World::Impl {
     }
     ads.attach(*runtime, host::SimulatedAdSdk::Delivery::ByHost);
     device.screen().showApp(runtime);
-    ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
+    overlayWatch = ads::AllAds::observeOverlay(*runtime, [this](bool shown) {
       device.journal().record("overlay", shown ? "shown" : "hidden");
     });
     return {};
@@ -192,7 +192,7 @@ struct World::Impl {
     // A hosted process's frames are its maker's to run.
     ENGINE_CHECK(owned, "the world steps only its own app process");
     runtime->frame(seconds);
-    if (afterFrame) afterFrame();
+    afterFrame.raise();
     if (runtime && runtime->quitRequested()) stop();
   }
 
@@ -241,8 +241,9 @@ struct World::Impl {
   engine::Runtime* runtime = nullptr;
   engine::Connection rewardOk;
   engine::Connection rewardNo;
+  engine::Connection overlayWatch;
   std::uint64_t processes = 0;
-  std::function<void()> afterFrame;
+  engine::Signal<> afterFrame;
   // The wall-clock time of the scenario's start, for a paced world; set by its first wait.
   std::optional<std::chrono::steady_clock::time_point> paceStart;
 
@@ -291,18 +292,19 @@ void World::setDeviceDay(int day) {
   impl_->deviceDay = day;
   impl_->device.android().settings().utcDayOfMonth = day;
 }
-void World::setAdLoads(platform::AdKind kind, bool fill, double seconds) {
+void World::setAdLoads(platform::AdKind kind, host::AdFillSetting::Outcome outcome,
+                       double seconds) {
   auto& s = impl_->adLoads[kind == platform::AdKind::Interstitial ? 0 : 1];
-  s.outcome = fill ? host::AdFillSetting::Outcome::Fill : host::AdFillSetting::Outcome::Fail;
+  s.outcome = outcome;
   s.seconds = seconds;
   impl_->applyNetwork();
 }
 void World::setAdInit(double seconds) {
   impl_->ads.setInitDelay(seconds);
 }
-void World::setPackageInstalled(const std::string& package, bool installed) {
+void World::setPackageInstalled(const std::string& package, host::PackageInstalled installed) {
   auto& packages = impl_->device.android().settings().installedPackages;
-  if (installed) {
+  if (installed == host::PackageInstalled::Yes) {
     packages.emplace(package, package + ".MainActivity");
   } else {
     packages.erase(package);
@@ -349,8 +351,8 @@ int World::stopSignal() const {
   return impl_->stopSignal();
 }
 
-void World::setAfterFrame(std::function<void()> hook) {
-  impl_->afterFrame = std::move(hook);
+engine::Connection World::addAfterFrameHook(std::function<void()> hook) {
+  return impl_->afterFrame.connect(std::move(hook));
 }
 
 engine::SceneLibrary& World::scenes() {
@@ -369,7 +371,7 @@ void World::beforeHostedFrame() {
   impl_->device.finishSaves();
 }
 void World::afterHostedFrame() {
-  if (impl_->afterFrame) impl_->afterFrame();
+  impl_->afterFrame.raise();
 }
 void World::release() {
   impl_->stop();

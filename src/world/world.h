@@ -11,6 +11,8 @@
 #include "engine/runtime.h"
 #include "host/curl_http_client.h"
 #include "host/journal.h"
+#include "host/sim_ad_sdk.h"
+#include "host/simulated_android.h"
 #include "host/simulated_http.h"
 #include "platform/ad_sdk.h"
 #include "platform/screen.h"
@@ -78,9 +80,9 @@ class World {
   void setTimeService(host::SimulatedAnswer answer);
   void setProbe(host::SimulatedAnswer answer);
   void setDeviceDay(int day);
-  void setAdLoads(platform::AdKind kind, bool fill, double seconds);
+  void setAdLoads(platform::AdKind kind, host::AdFillSetting::Outcome outcome, double seconds);
   void setAdInit(double seconds);
-  void setPackageInstalled(const std::string& package, bool installed);
+  void setPackageInstalled(const std::string& package, host::PackageInstalled installed);
   void setPluginPresent(bool present);
   void setScreen(int width, int height, platform::ScreenRect safeArea);
   // The device's Java classes from the next start on, instead of the simulated Android's; the
@@ -109,8 +111,8 @@ class World {
   double now() const;
   // The signal that asked the run to end (WorldOptions::stopSignal), or 0.
   int stopSignal() const;
-  // Called after every frame of the app.
-  void setAfterFrame(std::function<void()> hook);
+  // Called after every frame of the app, for as long as the connection stands.
+  engine::Connection addAfterFrameHook(std::function<void()> hook);
 
   // --- An app process made outside the world (a phone's entry, see phone/host.h), which the
   // world hosts as it hosts its own: the same services, screen, ad network and journal. ---

@@ -46,12 +46,13 @@ class AdsTest : public ::testing::Test {
   void boot(const char* scene = "Loading") {
     library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
     runtime = std::make_unique<engine::Runtime>(*library);
-    runtime->services().provide<platform::HttpClient>(http);
-    runtime->services().provide<platform::Device>(device);
-    runtime->services().provide<platform::AdSdk>(sdk);
+    provided.clear();
+    provided.push_back(runtime->services().provide<platform::HttpClient>(http));
+    provided.push_back(runtime->services().provide<platform::Device>(device));
+    provided.push_back(runtime->services().provide<platform::AdSdk>(sdk));
     clock.follow(*runtime);
     sdk.attach(*runtime);
-    ads::AllAds::observeOverlay(
+    overlayWatch = ads::AllAds::observeOverlay(
         *runtime, [this](bool shown) { journal.record("overlay", shown ? "shown" : "hidden"); });
     ASSERT_TRUE(runtime->boot(scene));
   }
@@ -95,6 +96,8 @@ class AdsTest : public ::testing::Test {
   host::SimulatedAdSdk sdk{clock, &journal};
   FakeDevice device;
   FakeHttp http{[this] { return runtime ? runtime->time() : 0.0; }};
+  std::vector<engine::Connection> provided;
+  engine::Connection overlayWatch;
   std::unique_ptr<engine::SceneLibrary> library;
   std::unique_ptr<engine::Runtime> runtime;
 };

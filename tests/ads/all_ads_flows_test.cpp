@@ -11,6 +11,7 @@
 namespace adstest {
 namespace {
 
+using host::DisplayFailure;
 using platform::AdKind;
 
 // Counts the reward events it hears; optionally unsubscribes another callback while it runs.
@@ -169,7 +170,7 @@ TEST_F(AdsTest, AManagerThatIsGoneHearsNoMoreSdkEvents) {
 struct ShowingCase {
   const char* name;
   host::AdViewer viewer;
-  bool displayFails;
+  host::DisplayFailure displayFailure;
   double tapAt;  // seconds after the show request; 0: no tap
   int ok;
   int no;
@@ -182,7 +183,7 @@ TEST_P(RewardedShowing, RaisesTheEventOfItsOutcome) {
   const ShowingCase& c = GetParam();
   bootUntilSetUp();
   sdk.setViewer(c.viewer);
-  sdk.setDisplayFailure(AdKind::Rewarded, c.displayFails);
+  sdk.setDisplayFailure(AdKind::Rewarded, c.displayFailure);
   RewardListener listener;
   listener.subscribe(ads());
   const std::string rewarded = kindUnit(AdKind::Rewarded, ads().rewardUnitId());
@@ -211,14 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, RewardedShowing,
     ::testing::Values(
         // Reward at 5 s, closed a second later.
-        ShowingCase{"Watched", host::AdViewer::Watch, false, 0, 1, 0, 6.0},
-        ShowingCase{"ClosedEarly", host::AdViewer::CloseEarly, false, 0, 0, 1, 2.0},
-        ShowingCase{"TappedShutBeforeTheReward", host::AdViewer::Watch, false, 2.0, 0, 1,
-                    1.5 + 1.0 / 60},
-        ShowingCase{"TappedShutAfterTheReward", host::AdViewer::Watch, false, 6.0, 1, 0,
-                    5.5 + 1.0 / 60},
+        ShowingCase{"Watched", host::AdViewer::Watch, DisplayFailure::Off, 0, 1, 0, 6.0},
+        ShowingCase{"ClosedEarly", host::AdViewer::CloseEarly, DisplayFailure::Off, 0, 0, 1, 2.0},
+        ShowingCase{"TappedShutBeforeTheReward", host::AdViewer::Watch, DisplayFailure::Off, 2.0, 0,
+                    1, 1.5 + 1.0 / 60},
+        ShowingCase{"TappedShutAfterTheReward", host::AdViewer::Watch, DisplayFailure::Off, 6.0, 1,
+                    0, 5.5 + 1.0 / 60},
         // Never on screen: the ad is reloaded and neither event is raised.
-        ShowingCase{"FailingToDisplay", host::AdViewer::Watch, true, 0, 0, 0, 1.0 / 60}),
+        ShowingCase{"FailingToDisplay", host::AdViewer::Watch, DisplayFailure::On, 0, 0, 0,
+                    1.0 / 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, ASecondRequestDuringTheOverlayDelayLeavesTheShowingItsOneEvent) {
@@ -312,9 +314,18 @@ TEST_F(AdsTest, OverlayShowsForTheDelayThenTheAdHidesIt) {
             (std::vector<std::string>{"overlay shown", "ad-show " + inter, "overlay hidden"}));
 }
 
+TEST_F(AdsTest, TheOverlayIsObservedWhileTheConnectionStands) {
+  bootUntilSetUp();
+  overlayWatch.reset();
+  ads().ShowInterstitial();
+  run(0.5 + 2 * kFrame);
+  EXPECT_EQ(entries("ad-show", kindUnit(AdKind::Interstitial, ads().interUnitId())).size(), 1u);
+  EXPECT_TRUE(journal.ofKind("overlay").empty());
+}
+
 TEST_F(AdsTest, ADisplayFailureLeavesTheOverlayUntilTheNextDisplayedAdOfEitherKind) {
   bootUntilSetUp();
-  sdk.setDisplayFailure(AdKind::Interstitial, true);
+  sdk.setDisplayFailure(AdKind::Interstitial, host::DisplayFailure::On);
   ads().ShowInterstitial();
   run(3.0);
   EXPECT_TRUE(overlay().isShown());

@@ -115,7 +115,7 @@ TEST_F(Connectivity, ProbeOutcomesOverARealConnection) {
     host::CurlHttpClient curl;
     ProbeRedirect redirect(curl, c.target);
     engine::Runtime& rt = phone.create();
-    rt.services().provide<platform::HttpClient>(redirect);
+    const engine::Connection redirected = rt.services().provide<platform::HttpClient>(redirect);
     const engine::Connection polling = rt.addFrameHook([&curl] { curl.poll(); });
     rt.boot("Checked");
     // Real network: frames on the virtual clock until the client has delivered the answer.

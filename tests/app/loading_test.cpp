@@ -90,7 +90,7 @@ TEST_F(LoadingScreen, FirstStartDrawsBothColoursStartsPushAndOpensConsentAfterTh
   const engine::Color accent = parsed(kPalette[accentDraw]);
   EXPECT_EQ(theme().UIBaseColor, (engine::Color{accent.r, accent.g, accent.b, 1.0f}));
   // The permission answer is ignored.
-  EXPECT_TRUE(phone.push.answerPermission(true));
+  EXPECT_TRUE(phone.push.answerPermission(host::PermissionAnswer::Granted));
 
   rt.runFor(12.9);
   EXPECT_EQ(rt.activeSceneName(), "Loading");
@@ -314,7 +314,7 @@ TEST_F(LoadingScreen, FailingPushSdkHoldsUpNeitherTheThemeNorTheWait) {
   FailingPushSdk failing;
   noAds();
   engine::Runtime& rt = phone.create();
-  rt.services().provide<platform::PushSdk>(failing);
+  const engine::Connection failingPush = rt.services().provide<platform::PushSdk>(failing);
   phone.prefs->setInt("GDPRKEYBEN", 1);
   rt.boot("Loading");
   rt.frame(1.0 / 60.0);

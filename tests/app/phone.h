@@ -67,13 +67,15 @@ class Phone {
     world.runtime =
         std::make_unique<engine::Runtime>(*world.library, engine::RuntimeConfig{platform, seed});
     engine::Runtime& rt = *world.runtime;
-    rt.services().provide<platform::Preferences>(*prefs);
-    rt.services().provide<platform::HttpClient>(http);
-    rt.services().provide<platform::PushSdk>(push);
-    rt.services().provide<platform::Screen>(screen);
-    rt.services().provide<platform::Device>(android);
-    rt.services().provide<platform::JavaBridge>(android);
-    rt.services().provide<platform::AdSdk>(adSdk);
+    auto& services = rt.services();
+    provided.clear();
+    provided.push_back(services.provide<platform::Preferences>(*prefs));
+    provided.push_back(services.provide<platform::HttpClient>(http));
+    provided.push_back(services.provide<platform::PushSdk>(push));
+    provided.push_back(services.provide<platform::Screen>(screen));
+    provided.push_back(services.provide<platform::Device>(android));
+    provided.push_back(services.provide<platform::JavaBridge>(android));
+    provided.push_back(services.provide<platform::AdSdk>(adSdk));
     clock.follow(rt);
     httpPoll = rt.addFrameHook([this] { http.poll(); });
     adSdk.attach(rt);
@@ -119,6 +121,7 @@ class Phone {
   std::unique_ptr<host::FilePreferences> prefs;
   engine::Connection httpPoll;
   engine::Connection sceneLog;
+  std::vector<engine::Connection> provided;
   // Last, so that each process ends before the services it uses.
   testsupport::TestRuntime world;
 };

@@ -93,8 +93,9 @@ struct World {
                         engine::RuntimePlatform platform = engine::RuntimePlatform::Android) {
     library = std::make_unique<engine::SceneLibrary>(scenes.path(), registry);
     runtime = std::make_unique<engine::Runtime>(*library, engine::RuntimeConfig{platform, 1});
-    runtime->services().provide<platform::Device>(android);
-    runtime->services().provide<platform::JavaBridge>(bridge);
+    provided.clear();
+    provided.push_back(runtime->services().provide<platform::Device>(android));
+    provided.push_back(runtime->services().provide<platform::JavaBridge>(bridge));
     clock.follow(*runtime);
     runtime->boot(scene);
     return *runtime;
@@ -113,6 +114,7 @@ struct World {
   host::Journal journal{clock};
   host::SimulatedAndroid android{tipsDevice(), &journal};
   RecordingBridge bridge{android};
+  std::vector<engine::Connection> provided;
   std::unique_ptr<engine::SceneLibrary> library;
   std::unique_ptr<engine::Runtime> runtime;
 };

@@ -55,6 +55,28 @@ TEST(Connection, ChangesDuringARaiseTakeEffectAsPromised) {
   EXPECT_EQ(signal.size(), 2u);  // first and added
 }
 
+// A handler whose captures fit in std::function's own buffer lives inside the list's storage:
+// were that storage to move while the handler runs, its captures would be read from freed memory.
+TEST(Connection, AHandlerWithASmallCaptureMayConnectToItsOwnSignalWhileItRuns) {
+  struct Owner {
+    engine::Signal<> signal;
+    std::vector<engine::Connection> added;
+    int calls = 0;
+  } owner;
+  Owner* o = &owner;
+  owner.added.push_back(owner.signal.connect([o] {
+    // Enough connections that the list grows several times under this running handler.
+    for (int i = 0; i < 8; ++i)
+      o->added.push_back(o->signal.connect([o] { o->calls += 10; }));
+    ++o->calls;
+  }));
+  owner.signal.raise();
+  EXPECT_EQ(owner.calls, 1);  // the added handlers wait for the next raise
+  owner.signal.raise();
+  EXPECT_EQ(owner.calls, 1 + 1 + 8 * 10);
+  EXPECT_EQ(owner.signal.size(), 17u);
+}
+
 TEST(Connection, AHandlerMayDestroyItsSignalMidRaise) {
   std::vector<std::string> calls;
   auto owner = std::make_unique<engine::Signal<>>();

@@ -289,4 +289,27 @@ TEST_F(Lifecycle, RegistrationsLastAsLongAsTheirConnectionsAndTheEndIsAnnouncedL
   quits.reset();
 }
 
+// The host's part of a frame comes first, from one host at a time.
+TEST_F(Lifecycle, OneFrameHostAtATimeBeginsEachFrameBeforeTheHooks) {
+  struct Host final : engine::FrameHost {
+    Host(std::string name, std::vector<std::string>& heard) : name(std::move(name)), heard(heard) {}
+    void beginFrame() override { heard.push_back(name); }
+    std::string name;
+    std::vector<std::string>& heard;
+  };
+  app.scenes.scene("S", "[]");
+  app.start("S");
+  std::vector<std::string> heard;
+  Host first("first", heard), second("second", heard);
+  const auto hook = app->addFrameHook([&] { heard.push_back("hook"); });
+  auto firstHost = app->setFrameHost(first);
+  app->frame(0.1);
+  auto secondHost = app->setFrameHost(second);
+  firstHost.reset();  // replaced already: undoes nothing
+  app->frame(0.1);
+  secondHost.reset();
+  app->frame(0.1);
+  EXPECT_THAT(heard, ElementsAre("first", "hook", "second", "hook", "hook"));
+}
+
 }  // namespace

@@ -32,7 +32,10 @@ struct Flag : engine::Pending {
 class Timed : public engine::Component {
  public:
   static void describe(engine::TypeBuilder<Timed>& t) {
-    t.field("mode", &Timed::mode).op("Ping", &Timed::Ping).op("Count", &Timed::Count);
+    t.field("mode", &Timed::mode)
+        .op("Ping", &Timed::Ping)
+        .op("Count", &Timed::Count)
+        .op("Spawn", &Timed::Spawn);
   }
   std::string mode;
   int evaluations = 0;
@@ -41,6 +44,12 @@ class Timed : public engine::Component {
 
   void Ping() { note("Ping"); }
   void Count(int n) { note("Count " + std::to_string(n)); }
+  // Starts more routines than the scheduler's list has room for, from a delayed call.
+  void Spawn() {
+    for (int i = 0; i < 8; ++i)
+      startRoutine(pinged());
+    note("Spawn");
+  }
   void note(const std::string& s) {
     runtime().global<Trace>().lines.push_back(s + " @" + std::to_string(runtime().frameCount()));
   }
@@ -62,6 +71,10 @@ class Timed : public engine::Component {
       startRoutine(tenth());
       invoke("Ping", 0.1f);
     }
+    if (mode == "spawn") {
+      startRoutine(spawner());
+      invoke("Spawn", 0.1f);
+    }
     if (mode == "invoke") {
       invoke("Ping", 2.0f);
       invoke("Pong", 1.0f);
@@ -78,6 +91,17 @@ class Timed : public engine::Component {
   engine::Routine tenth() {
     co_await engine::waitSeconds(0.1f);
     note("tenth");
+  }
+  // Schedules more calls than the scheduler's list has room for, from a routine's step.
+  engine::Routine spawner() {
+    co_await engine::waitSeconds(0.1f);
+    for (int i = 0; i < 8; ++i)
+      invoke("Ping", 0.0f);
+    note("spawned");
+  }
+  engine::Routine pinged() {
+    co_await engine::waitSeconds(0.0f);
+    note("pinged");
   }
   engine::Routine until() {
     co_await engine::waitUntil([this] {
@@ -237,6 +261,18 @@ TEST_F(Routines, DelayedCallIsDroppedWhenItsComponentEnds) {
   app->frame(0.1);
   app->runFor(5.0);
   EXPECT_TRUE(trace().empty());
+}
+
+TEST_F(Routines, WorkScheduledWhileTheSchedulerRunsWaitsForTheNextFrame) {
+  start("spawn");
+  app->frame(0.1);
+  app->frame(0.1);
+  EXPECT_THAT(trace(), ElementsAre("spawned @2", "Spawn @2"));
+  trace().clear();
+  app->frame(0.1);
+  std::vector<std::string> expected(8, "Ping @3");
+  expected.insert(expected.end(), 8, "pinged @3");
+  EXPECT_EQ(trace(), expected);
 }
 
 TEST_F(Routines, DueRoutinesAndDelayedCallsRunInTheOrderTheyWereScheduled) {

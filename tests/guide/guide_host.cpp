@@ -30,11 +30,12 @@ engine::Runtime& GuideHost::boot(const std::string& scene, engine::RuntimePlatfo
   httpPoll = runtime->addFrameHook([this] { http.poll(); });
   adSdk.attach(*runtime);
   auto& services = runtime->services();
-  services.provide<platform::JavaBridge>(android);
-  services.provide<platform::Device>(android);
-  services.provide<platform::HttpClient>(http);
-  services.provide<platform::Storage>(*storage);
-  services.provide<platform::AdSdk>(adSdk);
+  provided.clear();
+  provided.push_back(services.provide<platform::JavaBridge>(android));
+  provided.push_back(services.provide<platform::Device>(android));
+  provided.push_back(services.provide<platform::HttpClient>(http));
+  provided.push_back(services.provide<platform::Storage>(*storage));
+  provided.push_back(services.provide<platform::AdSdk>(adSdk));
   runtime->boot(scene);
   return *runtime;
 }

@@ -32,6 +32,7 @@ struct GuideHost {
   host::SimulatedAdSdk adSdk{clock, &journal};
   std::unique_ptr<host::DesktopStorage> storage =
       std::make_unique<host::DesktopStorage>(data.path(), assets.path(), &journal);
+  std::vector<engine::Connection> provided;
   std::unique_ptr<engine::SceneLibrary> library;
   std::unique_ptr<engine::Runtime> runtime;
   engine::Connection httpPoll;

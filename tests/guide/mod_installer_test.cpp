@@ -180,7 +180,7 @@ TEST_P(ModInstallerScriptedRead, WritesOnlyWhatASuccessfulReadDelivered) {
   if (c.body) read.body.emplace(c.body->begin(), c.body->end());
   host.data.write("castle.mcworld", "good copy");
   auto& installer = boot();
-  host->services().provide<platform::HttpClient>(read);
+  const engine::Connection scripted = host->services().provide<platform::HttpClient>(read);
 
   installer.InstallWorld("castle.mcworld");
   host->runFor(0.1);

@@ -260,7 +260,7 @@ TEST_P(FinalScreenBridgeError, EndsTheLaunchAtTheFailingCall) {
   const auto failing = static_cast<std::size_t>(GetParam());
   open(false);
   FaultyBridge bridge(host.android, kLaunchCalls[failing]);
-  host->services().provide<platform::JavaBridge>(bridge);
+  const engine::Connection faulty = host->services().provide<platform::JavaBridge>(bridge);
   screen().YesRunRoblox();
   EXPECT_EQ(bridge.calls,
             std::vector<std::string>(kLaunchCalls.begin(), kLaunchCalls.begin() + failing + 1));
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(EachCall, FinalScreenBridgeError, testing::Range(0, 8),
 TEST_F(FinalScreen, TheLaunchCallsRunInOrder) {
   open(false);
   FaultyBridge bridge(host.android, "");
-  host->services().provide<platform::JavaBridge>(bridge);
+  const engine::Connection faulty = host->services().provide<platform::JavaBridge>(bridge);
   screen().YesRunRoblox();
   EXPECT_EQ(bridge.calls, kLaunchCalls);
   EXPECT_EQ(intents(), 1u);

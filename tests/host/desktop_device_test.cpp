@@ -179,7 +179,10 @@ TEST_F(DeviceFixture, ARuntimeOutlivingItsDeviceRunsOnWithoutIt) {
   auto& rt = startApp("Empty");
   rt.frame(0.1);
   device.reset();
-  // Its frame hooks, log, scene and quit listeners and its end listener went with the device.
+  // Its services, frame hooks, log, scene and quit listeners and its end listener went with the
+  // device.
+  EXPECT_EQ(rt.services().find<platform::Preferences>(), nullptr);
+  EXPECT_EQ(rt.services().find<platform::Device>(), nullptr);
   rt.log().write("nobody records this");
   rt.loadScene("Empty");
   rt.frame(0.1);

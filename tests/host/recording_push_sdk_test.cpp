@@ -30,10 +30,26 @@ TEST(RecordingPushSdk, RecordsTheStartSequenceInOrder) {
                        "setForegroundDisplay notification",
                        "promptForPermission",
                    }));
-  EXPECT_TRUE(sdk.answerPermission(true));
+  EXPECT_TRUE(sdk.answerPermission(host::PermissionAnswer::Granted));
   EXPECT_TRUE(answered);
-  EXPECT_FALSE(sdk.answerPermission(true));  // one answer per prompt
+  EXPECT_FALSE(sdk.answerPermission(host::PermissionAnswer::Granted));  // one answer per prompt
   EXPECT_TRUE(sdk.openNotification({"n1", ""}));
+}
+
+TEST(RecordingPushSdk, AnOpenedHandlerMaySetAnotherWhileItRuns) {
+  host::RecordingPushSdk sdk;
+  platform::PushSdk& push = sdk;
+  std::vector<std::string> opened;
+  std::vector<std::string>* seen = &opened;  // a capture small enough to live inside the handler
+  push.setNotificationOpenedHandler([&push, seen](const platform::NotificationOpenedResult& r) {
+    push.setNotificationOpenedHandler([seen](const platform::NotificationOpenedResult& next) {
+      seen->push_back("second " + next.notificationId);
+    });
+    seen->push_back("first " + r.notificationId);
+  });
+  EXPECT_TRUE(sdk.openNotification({"n1", ""}));
+  EXPECT_TRUE(sdk.openNotification({"n2", ""}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"first n1", "second n2"}));
 }
 
 }  // namespace

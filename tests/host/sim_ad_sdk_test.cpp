@@ -216,10 +216,10 @@ TEST_F(SimulatedAdSdkTest, ShowsThatCannotBeServedFailToDisplay) {
   // Display failure switched on.
   sdk.load(AdKind::Interstitial, "a");
   run(kFrame);
-  sdk.setDisplayFailure(AdKind::Interstitial, true);
+  sdk.setDisplayFailure(AdKind::Interstitial, host::DisplayFailure::On);
   sdk.show(AdKind::Interstitial, "a", std::nullopt, std::nullopt);
   run(kFrame);
-  sdk.setDisplayFailure(AdKind::Interstitial, false);
+  sdk.setDisplayFailure(AdKind::Interstitial, host::DisplayFailure::Off);
   // Another ad on screen.
   sdk.load(AdKind::Interstitial, "a");
   sdk.load(AdKind::Rewarded, "r");

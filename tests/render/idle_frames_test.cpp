@@ -32,7 +32,7 @@ class IdleFrames : public testing::Test {
     drawing = std::make_unique<preview::FrameDrawing>(options.content);
     drawing->renderer().contextReady();
     feed = std::make_unique<cli::ExtrasFeed>(*world);
-    world->setAfterFrame([this, &screen] {
+    drawEachFrame = world->addAfterFrameHook([this, &screen] {
       drawing->drawIfChanged(*world->runtime(), feed->current(),
                              preview::Viewport{screen.width(), screen.height(), 1.0f, 0, 0,
                                                screen.width(), screen.height()},
@@ -41,7 +41,7 @@ class IdleFrames : public testing::Test {
     });
   }
   ~IdleFrames() override {
-    world->setAfterFrame({});
+    drawEachFrame.reset();
     drawing->renderer().contextClosing();
     framebuffer.reset();
   }
@@ -58,6 +58,7 @@ class IdleFrames : public testing::Test {
   std::unique_ptr<render::OffscreenFramebuffer> framebuffer;
   std::unique_ptr<preview::FrameDrawing> drawing;
   std::unique_ptr<cli::ExtrasFeed> feed;
+  engine::Connection drawEachFrame;
 };
 
 TEST_F(IdleFrames, AnIdleGuidePageDrawsNothingAfterItsFirstFrame) {

@@ -75,4 +75,22 @@ TEST(WorldClock, TheDeviceDateIsTheMachinesOnTheRealNetwork) {
   EXPECT_EQ(onReal.device().android().settings().utcDayOfMonth, 3);
 }
 
+TEST(WorldClock, AnAfterFrameHookFollowsEveryAppFrameWhileItsConnectionStands) {
+  cli::WorldOptions options;
+  options.content = std::string(std::getenv("COMPANION_SOURCE_DIR")) + "/content";
+  cli::World world(options);
+  ASSERT_TRUE(world.start());
+  std::vector<std::uint64_t> frames;
+  engine::Connection hook =
+      world.addAfterFrameHook([&] { frames.push_back(world.runtime()->frameCount()); });
+  const std::uint64_t before = world.runtime()->frameCount();
+  world.wait(0.5);
+  ASSERT_EQ(frames.size(), 30u);
+  EXPECT_EQ(frames.front(), before + 1);
+  EXPECT_EQ(frames.back(), before + 30);
+  hook.reset();
+  world.wait(0.5);
+  EXPECT_EQ(frames.size(), 30u);
+}
+
 }  // namespace
