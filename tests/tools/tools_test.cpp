@@ -43,6 +43,7 @@ TEST(FuzzScript, ChoosesTheNamedTargetsAndRefusesAnUnknownName) {
   EXPECT_EQ(none.out, "");
 }
 
+#ifdef COMPANION_SPEED_TABLE
 TEST(SpeedTable, AGroupNamedWithNoWordOfItIsAnErrorListingTheGroups) {
   const std::string table = std::string(COMPANION_SPEED_TABLE) +
                             " --content content --companion companion --scratch /nowhere";
@@ -56,5 +57,6 @@ TEST(SpeedTable, AGroupNamedWithNoWordOfItIsAnErrorListingTheGroups) {
   for (const auto& c : cases)
     expectRun(table, c);
 }
+#endif
 
 }  // namespace
