@@ -17,10 +17,9 @@ packages=(
   clang libclang-rt-14-dev
 )
 
-# A cross build takes GoogleTest's sources (googletest, which libgtest-dev brings) and builds them
-# for the target; header-only libraries (nlohmann-json3-dev) and JNI's header serve every CPU. A
-# compiled library the target links comes from Debian's build of it for that CPU
-# (multiarch: it installs beside the desktop's, in /usr/lib/TRIPLET).
+# Header-only libraries (nlohmann-json3-dev) and JNI's header serve every CPU. A compiled library
+# the target links comes from Debian's build of it for that CPU (multiarch: PACKAGE:ARCH installs
+# beside the desktop's, in /usr/lib/TRIPLET).
 case "$preset" in
   arm64) arch=arm64 triplet=aarch64-linux-gnu ;;
   armv7) arch=armhf triplet=arm-linux-gnueabihf ;;
@@ -28,11 +27,11 @@ case "$preset" in
 esac
 if [ -n "$arch" ]; then
   packages+=(
-    "g++-$triplet" binutils-"$triplet" qemu-user googletest
+    "g++-$triplet" binutils-"$triplet" qemu-user
     # The C and C++ runtimes the emulator runs the tests on (cmake/toolchains/debian-cross.cmake).
     "libc6:$arch" "libstdc++6:$arch"
-    # The settings reader (config/settings.cpp), which the configuration's tests run on the target.
-    "libtomlplusplus-dev:$arch"
+    # The tests' framework, and the settings reader's toml++ (the configuration's tests).
+    "libgtest-dev:$arch" "libgmock-dev:$arch" "libtomlplusplus-dev:$arch"
   )
 fi
 
