@@ -10,7 +10,8 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${companion_target_processor})
 set(CMAKE_LIBRARY_ARCHITECTURE ${companion_target_triplet})
-set(CMAKE_C_COMPILER ${companion_target_triplet}-gcc)  # for C a dependency builds (GoogleTest enables it)
+# The project is C++; C, should a dependency's CMake files enable it, is the target's too.
+set(CMAKE_C_COMPILER ${companion_target_triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${companion_target_triplet}-g++)
 # Every binary built for the target that the build or the tests run (test discovery, ctest) runs
 # through the emulator, on the target's runtimes of the multiarch packages (libc6:ARCH,
