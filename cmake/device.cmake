@@ -1,16 +1,24 @@
 # The device library: the engine, the platform interfaces, the deployment's values, the app's
 # components and the Java bridge, as one shared library, libcompanion.so, with no desktop
-# dependency. On a phone it is the app's native library; on the desktop the host, the command
-# line, the tests and the benchmarks all link this same library, so what they run is what a phone
-# would load.
+# dependency. On a phone it is the app's native library, and it exports its entry, JNI_OnLoad,
+# and nothing else (cmake/device.map): the VM finds that one by name, and what the entry
+# registers it reaches through the entry.
+#
+# The desktop's binaries (the host, the command line, the tests, the benchmarks, the fuzz
+# targets) link the same objects as a second shared library, libcompanion_exported.so, which
+# exports everything they call. The objects are compiled once for both: only the export list
+# differs, so what they run is the phone's code, on the same terms (position-independent, calls
+# within the library bound at link time). So the objects keep the default visibility: compiled
+# hidden, they would be hidden from the exported library as well, and from the modules that the
+# command line loads beside it; the phone's library is cut down to its entry at its link.
 #
 # Each of its layers is three targets:
 #   companion_LAYER_headers  the layer's include root and the headers it builds on (its layer's
 #                            links, checked by cmake/layers.cmake);
 #   companion_LAYER_code     the layer's sources, compiled once, as position-independent code,
-#                            into the device library and nowhere else;
-#   companion_LAYER          what the rest of the build links: the layer's headers and the device
-#                            library. So no binary holds a second copy of the logic beside it.
+#                            into the two libraries and nowhere else;
+#   companion_LAYER          what the rest of the build links: the layer's headers and the
+#                            exported library. So no binary holds a second copy of the logic.
 
 # companion_device_layer(LAYER [INCLUDE_ROOT DIR] [SOURCES file...] [USES layer...]
 #                        [HEADER_LIBS target...] [LINK_LIBS library...])
@@ -40,22 +48,29 @@ function(companion_device_layer layer)
 
   add_library(${name} INTERFACE)
   companion_layer_member(${name} ${layer})
-  target_link_libraries(${name} INTERFACE ${name}_headers companion_device)
+  target_link_libraries(${name} INTERFACE ${name}_headers companion_exported)
 
   set_property(GLOBAL APPEND PROPERTY COMPANION_DEVICE_LAYERS ${layer})
   set_property(GLOBAL APPEND PROPERTY COMPANION_DEVICE_LINKS ${D_LINK_LIBS})
 endfunction()
 
-# companion_device_library_named(TARGET FOLDER [ANDROID_LOG]) makes a device library, libcompanion.so
-# in FOLDER, of every device layer's code and one route of the debug log to the system's log
-# (src/phone/system_log.h): Android's log library with ANDROID_LOG, none without. Called once every
-# device layer is declared.
+# companion_device_library_named(TARGET FOLDER [ANDROID_LOG] [EXPORT_ALL] [OUTPUT_NAME NAME])
+# makes a device library, libNAME.so (libcompanion.so by default) in FOLDER, of every device
+# layer's code and one route of the debug log to the system's log (src/phone/system_log.h):
+# Android's log library with ANDROID_LOG, none without. The phone's exports its entry alone
+# (cmake/device.map); with EXPORT_ALL it exports everything, for the desktop's binaries. Called
+# once every device layer is declared.
 function(companion_device_library_named target folder)
-  cmake_parse_arguments(D "ANDROID_LOG" "" "" ${ARGN})
+  cmake_parse_arguments(D "ANDROID_LOG;EXPORT_ALL" "OUTPUT_NAME" "" ${ARGN})
+  if(NOT D_OUTPUT_NAME)
+    set(D_OUTPUT_NAME companion)
+  endif()
   add_library(${target} SHARED)
   get_property(layers GLOBAL PROPERTY COMPANION_DEVICE_LAYERS)
+  # Linked directly, an object library gives its objects, and the libraries its layer links reach
+  # every device library alike.
   foreach(layer IN LISTS layers)
-    target_sources(${target} PRIVATE $<TARGET_OBJECTS:companion_${layer}_code>)
+    target_link_libraries(${target} PRIVATE companion_${layer}_code)
   endforeach()
   if(D_ANDROID_LOG)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:companion_phone_android_log>)
@@ -65,10 +80,19 @@ function(companion_device_library_named target folder)
   endif()
   get_property(links GLOBAL PROPERTY COMPANION_DEVICE_LINKS)
   target_link_libraries(${target} PRIVATE ${links})
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME companion LIBRARY_OUTPUT_DIRECTORY ${folder})
-  # Its calls to its own functions are bound when it is linked, not looked up by name when it is
-  # loaded: a start resolves only what the binary calls.
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${D_OUTPUT_NAME}
+                                             LIBRARY_OUTPUT_DIRECTORY ${folder})
+  if(D_EXPORT_ALL)
+    # Everything exported, and its calls to its own functions bound at link time all the same, so
+    # that a start resolves only what the binary calls.
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  else()
+    # Every symbol but the entry is local, so its calls to its own functions are bound when it is
+    # linked and a load looks up nothing of it by name.
+    set(exports ${CMAKE_SOURCE_DIR}/cmake/device.map)
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${exports})
+    target_link_options(${target} PRIVATE -Wl,--version-script=${exports})
+  endif()
   # Every symbol the library uses is in it or in the libraries it names. (A sanitizer's runtime
   # may be left to the binary that loads the library.)
   if(NOT COMPANION_SANITIZE AND NOT COMPANION_SANITIZE_THREADS AND NOT COMPANION_FUZZ)
@@ -76,12 +100,15 @@ function(companion_device_library_named target folder)
   endif()
 endfunction()
 
-# The library of them all, which the rest of the build links; its debug log reaches Android's log
-# library when COMPANION_ANDROID_LOG is on, as for a phone.
+# The two libraries of them all: the phone's, libcompanion.so, and the desktop's,
+# libcompanion_exported.so, which the rest of the build links. Their debug log reaches Android's
+# log library when COMPANION_ANDROID_LOG is on, as for a phone.
 function(companion_device_library)
+  set(log)
   if(COMPANION_ANDROID_LOG)
-    companion_device_library_named(companion_device ${CMAKE_BINARY_DIR}/device ANDROID_LOG)
-  else()
-    companion_device_library_named(companion_device ${CMAKE_BINARY_DIR}/device)
+    set(log ANDROID_LOG)
   endif()
+  companion_device_library_named(companion_device ${CMAKE_BINARY_DIR}/device ${log})
+  companion_device_library_named(companion_exported ${CMAKE_BINARY_DIR}/device ${log} EXPORT_ALL
+                                 OUTPUT_NAME companion_exported)
 endfunction()

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 # Objects are shared between clones of the project (CI builds a fresh one).
 export CCACHE_BASEDIR=/ CCACHE_NOHASHDIR=1
 preset="${1:-default}"
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh "$preset"
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset"

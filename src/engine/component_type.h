@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -316,7 +317,10 @@ class ComponentRegistry {
   void insert(std::unique_ptr<ComponentType> type);
 
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
-  std::map<std::type_index, const ComponentType*> byIdentity_;
+  // Hashed, not ordered: GCC's std::type_index::operator< on 32-bit ARM (EABI) does not order a
+  // type of an anonymous namespace against a named one (neither is less), so an ordered map
+  // took such a type for one registered before it. Its hash and equality hold everywhere.
+  std::unordered_map<std::type_index, const ComponentType*> byIdentity_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/connection.h"
 #include "engine/expected.h"
+#include "support/death_test_style.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(Expected, TryPassesTheValueOnAndReturnsTheFirstError) {
 }
 
 TEST(ExpectedDeathTest, ReadingTheValueOfAnErrorStopsTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testsupport::useThreadsafeDeathTests();
   const auto failed = doubled(-1);
   EXPECT_DEATH((void)failed.value(), "value of an error");
 }

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <typeindex>
+#include <utility>
+
 #include "engine/runtime.h"
 #include "engine/scene_data.h"
 #include "support/lifecycle_probe.h"
@@ -364,6 +367,22 @@ TEST_F(SceneFiles, ASceneThatNamesAMissingSceneFailsToLoadAndSaysWhichField) {
   app->loadScene("Lost");
   app->frame(0.1);
   EXPECT_EQ(app->activeSceneName(), "Lost");
+}
+
+// The registry tells every type apart, those of an anonymous namespace (Painter) from the named
+// ones too, on every CPU: on 32-bit ARM, GCC's type_index does not order those two kinds.
+TEST_F(SceneFiles, EachRegisteredTypeIsFoundByItsOwnIdentity) {
+  const std::pair<std::type_index, const char*> cases[] = {
+      {typeid(Painter), "Painter"},         {typeid(Probe), "Probe"},
+      {typeid(engine::RectLayout), "rect"}, {typeid(engine::Camera), "camera"},
+      {typeid(engine::Text), "text"},
+  };
+  for (const auto& [identity, name] : cases) {
+    SCOPED_TRACE(name);
+    const engine::ComponentType* type = registry.find(identity);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->name(), name);
+  }
 }
 
 using SceneFilesDeathTest = SceneFiles;

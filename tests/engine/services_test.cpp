@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/services.h"
+#include "support/death_test_style.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(Services, AProvisionLastsAsLongAsItsConnectionAndTheLatestStandingOneIsFoun
 // The check holds in release builds too: a missing service stops the process instead of handing
 // out a null reference.
 TEST(ServicesDeathTest, AskingForAServiceNobodyProvidedStopsTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testsupport::useThreadsafeDeathTests();
   engine::Services services;
   EXPECT_DEATH((void)services.get<Clock>(), "service not provided by the host");
   const engine::ServiceSlot<Clock> slot(services);
