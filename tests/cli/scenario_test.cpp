@@ -453,6 +453,24 @@ TEST(Scenario, BrokenContentStopsRunPreviewAndCheckBeforeAnythingRuns) {
   std::filesystem::remove_all(content);
 }
 
+// A manifest that is a pipe was read for ever by check and run; it is refused unread. Each
+// command runs under a time limit, so that a hang fails the test (timeout's exit code, 124)
+// rather than hanging it.
+TEST(Scenario, AManifestThatIsAPipeStopsCheckAndRunInsteadOfHangingThem) {
+  const std::string content = temporaryPath("content");
+  std::filesystem::copy(source("content"), content, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(content + "/scenes/manifest.json");
+  ASSERT_EQ(::mkfifo((content + "/scenes/manifest.json").c_str(), 0600), 0);
+  const std::string problem = content + "/scenes/manifest.json is not a regular file";
+  const Trace check = companion("check --content " + content, "timeout 60 ");
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_THAT(check.out, testing::HasSubstr(problem));
+  const Trace run = companion("run --content " + content, "timeout 60 ");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err, testing::HasSubstr(problem));
+  std::filesystem::remove_all(content);
+}
+
 TEST(Scenario, ScenesAndObjectsShowTheContentAsItsFilesGiveIt) {
   const Trace scenes = companion("scenes");
   EXPECT_THAT(scenes.lines, testing::Contains("Loading (first)"));
