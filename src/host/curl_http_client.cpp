@@ -8,9 +8,9 @@
 #include <csignal>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "host/http_request.h"
 #include "host/journal.h"
@@ -37,11 +37,13 @@ struct CurlHttpClient::Transfer {
   // Why a callback refused the answer.
   enum class Refusal { None, TooLarge, NoMemory, ConflictingLengths } refusal = Refusal::None;
 
-  // Set by the worker before the hand-over.
+  // Set by the worker before the hand-over, without allocating: the error's text is made from
+  // them on the frame thread (errorText), so that no failure of the worker's needs memory.
   HttpResult result = HttpResult::InProgress;
   long status = 0;
   bool hasBody = false;
-  std::string error;
+  bool started = true;  // false: the transfer could not be started
+  CURLcode code = CURLE_OK;
 };
 
 struct CurlHttpClient::Shared {
@@ -193,18 +195,14 @@ HttpResult classify(CURLcode code) {
   }
 }
 
-void settle(CurlHttpClient::Transfer& t, CURLcode code) {
+// Allocates nothing: it runs on the worker, whose failures must not need memory.
+void settle(CurlHttpClient::Transfer& t, CURLcode code) noexcept {
+  t.code = code;
   if (code != CURLE_OK) {
     t.result = classify(code);
     if (code == CURLE_FILESIZE_EXCEEDED) t.refusal = Refusal::TooLarge;
-    if (t.refusal != Refusal::None) {
-      // A callback ended the transfer, or the length announced was over the limit.
-      t.result = HttpResult::DataProcessingError;
-      t.error = refusalText(t);
-      return;
-    }
-    t.error = curl_easy_strerror(code);
-    if (t.errorBuffer[0] != '\0') t.error += std::string(": ") + t.errorBuffer;
+    // A callback ended the transfer, or the length announced was over the limit.
+    if (t.refusal != Refusal::None) t.result = HttpResult::DataProcessingError;
     return;
   }
   t.hasBody = true;
@@ -213,12 +211,29 @@ void settle(CurlHttpClient::Transfer& t, CURLcode code) {
     return;
   }
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
-  if (t.status >= 400) {
-    t.result = HttpResult::ProtocolError;
-    t.error = "HTTP status " + std::to_string(t.status);
-  } else {
-    t.result = HttpResult::Success;
+  t.result = t.status >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
+}
+
+// Memory ran out on the worker while it held the transfer: it fails as an answer that cannot be
+// held does, and lets go of what it received.
+void failForNoMemory(CurlHttpClient::Transfer& t) noexcept {
+  t.result = HttpResult::DataProcessingError;
+  t.refusal = Refusal::NoMemory;
+  t.hasBody = false;
+  platform::Bytes().swap(t.received);
+}
+
+// What went wrong with a settled transfer, for its request; empty on success.
+std::string errorText(const CurlHttpClient::Transfer& t) {
+  if (!t.started) return "cannot start a transfer";
+  if (t.refusal != Refusal::None) return refusalText(t);
+  if (t.code != CURLE_OK) {
+    std::string error = curl_easy_strerror(t.code);
+    if (t.errorBuffer[0] != '\0') error += std::string(": ") + t.errorBuffer;
+    return error;
   }
+  if (t.result == HttpResult::ProtocolError) return "HTTP status " + std::to_string(t.status);
+  return {};
 }
 
 std::string fileUrl(const std::string& path) {
@@ -300,7 +315,7 @@ void CurlHttpClient::poll() {
     t->owner = nullptr;
     std::optional<platform::Bytes> body;
     if (t->hasBody) body = std::move(t->received);
-    owner->complete(t->result, t->status, std::move(body), t->error);
+    owner->complete(t->result, t->status, std::move(body), errorText(*t));
     if (journal_) journal_->record("http", httpJournalDetail(t->requested, *owner));
   }
   // Delivered and abandoned transfers leave the list (no allocation: it only shrinks).
@@ -328,30 +343,58 @@ void CurlHttpClient::run() {
   pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
 
   CURLM* multi = shared_->multi;
-  std::unordered_map<CURL*, std::shared_ptr<Transfer>> active;
+  // Every transfer this thread holds is in one of these at a time. Each turn first makes room in
+  // `active` and `settled` for every transfer it takes, so that moving one on never allocates: an
+  // allocation failure here fails transfers (as one whose answer cannot be held), never the
+  // process.
+  std::vector<std::shared_ptr<Transfer>> starting, cancelling, active, settled;
 
-  auto start = [&](const std::shared_ptr<Transfer>& t) {
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-      t->result = HttpResult::ConnectionError;
-      t->error = "cannot start a transfer";
+  const auto makeRoomFor = [&](std::size_t more) noexcept {
+    try {
+      settled.reserve(settled.size() + active.size() + more);
+      active.reserve(active.size() + more);
+      return true;
+    } catch (const std::bad_alloc&) {
       return false;
     }
-    t->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
+  };
+  // Hands settled transfers to the frame thread; those it cannot yet (no memory for the list)
+  // wait for the next turn. Under the lock.
+  const auto handOver = [&](std::vector<std::shared_ptr<Transfer>>& done) noexcept {
+    if (done.empty()) return;
+    if (shared_->finished.empty()) {
+      shared_->finished.swap(done);
+      return;
+    }
+    try {
+      shared_->finished.insert(shared_->finished.end(), std::make_move_iterator(done.begin()),
+                               std::make_move_iterator(done.end()));
+      done.clear();
+    } catch (const std::bad_alloc&) {
+    }
+  };
+  const auto start = [&](Transfer& t) noexcept {
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+      t.result = HttpResult::ConnectionError;
+      t.started = false;
+      return false;
+    }
+    t.easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &receiveHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     // An announced length over the limit ends the transfer before any of the body is read.
-    if (t->maxBytes > 0) {
+    if (t.maxBytes > 0) {
       curl_easy_setopt(
           easy, CURLOPT_MAXFILESIZE_LARGE,
           static_cast<curl_off_t>(std::min<std::size_t>(
-              t->maxBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max()))));
+              t.maxBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max()))));
     }
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -362,61 +405,104 @@ void CurlHttpClient::run() {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options_.stallTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, options_.totalTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
       curl_easy_cleanup(easy);
-      t->easy = nullptr;
-      t->result = HttpResult::ConnectionError;
-      t->error = "cannot start a transfer";
+      t.easy = nullptr;
+      t.result = HttpResult::ConnectionError;
+      t.started = false;
       return false;
     }
-    active.emplace(easy, t);
     return true;
   };
-  auto release = [&](Transfer& t) {
+  const auto release = [&](Transfer& t) noexcept {
     curl_multi_remove_handle(multi, t.easy);
     curl_easy_cleanup(t.easy);
-    active.erase(t.easy);
     t.easy = nullptr;
+  };
+  // Moves the active transfer `t` to `settled`, where there is room for it.
+  const auto settleActive = [&](Transfer& t) noexcept {
+    release(t);
+    auto it = std::find_if(active.begin(), active.end(),
+                           [&](const std::shared_ptr<Transfer>& a) { return a.get() == &t; });
+    if (it == active.end()) return;
+    settled.push_back(std::move(*it));
+    active.erase(it);
   };
 
   for (;;) {
-    std::vector<std::shared_ptr<Transfer>> starting, cancelling, failed;
-    {
-      std::lock_guard lock(shared_->mutex);
-      if (shared_->stopping) break;
-      starting.swap(shared_->toStart);
-      cancelling.swap(shared_->toCancel);
-    }
-    for (auto& t : starting) {
-      if (!start(t)) failed.push_back(t);
-    }
-    for (auto& t : cancelling) {
-      if (t->easy) release(*t);
-    }
+    try {
+      {
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->stopping) break;
+        cancelling.swap(shared_->toCancel);
+        if (makeRoomFor(shared_->toStart.size())) {
+          starting.swap(shared_->toStart);
+        } else {
+          // No room to run them: they fail at once.
+          for (auto& t : shared_->toStart)
+            failForNoMemory(*t);
+          handOver(shared_->toStart);
+        }
+      }
+      for (auto& t : starting) {
+        // One that failed for want of memory before it could start is settled already.
+        if (t->result == HttpResult::InProgress && start(*t)) {
+          active.push_back(std::move(t));
+        } else {
+          settled.push_back(std::move(t));
+        }
+      }
+      starting.clear();
+      for (auto& t : cancelling) {
+        if (!t->easy) continue;
+        release(*t);
+        std::erase(active, t);
+      }
+      cancelling.clear();
 
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-      if (message->msg != CURLMSG_DONE) continue;
-      auto it = active.find(message->easy_handle);
-      if (it == active.end()) continue;
-      std::shared_ptr<Transfer> t = it->second;
-      settle(*t, message->data.result);
-      release(*t);
-      failed.push_back(std::move(t));
-    }
-    if (!failed.empty()) {
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        char* owner = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        auto* t = reinterpret_cast<Transfer*>(owner);
+        if (!t || t->easy != message->easy_handle) continue;
+        settle(*t, message->data.result);
+        settleActive(*t);
+      }
+      {
+        std::lock_guard lock(shared_->mutex);
+        handOver(settled);
+      }
+    } catch (const std::bad_alloc&) {
+      // Nothing above allocates but what it guards itself; should anything still run out of
+      // memory, every transfer held fails, and the thread goes on.
+      for (auto& t : starting) {
+        if (!t) continue;
+        if (t->easy) release(*t);
+        settled.push_back(std::move(t));
+      }
+      starting.clear();
+      cancelling.clear();
+      while (!active.empty()) {
+        Transfer& t = *active.back();
+        failForNoMemory(t);
+        settleActive(t);
+      }
+      for (auto& t : settled) {
+        if (t->result == HttpResult::InProgress) failForNoMemory(*t);
+      }
       std::lock_guard lock(shared_->mutex);
-      for (auto& t : failed)
-        shared_->finished.push_back(std::move(t));
+      handOver(settled);
     }
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
-  for (auto& [easy, t] : active) {
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+  for (auto& t : active) {
+    curl_multi_remove_handle(multi, t->easy);
+    curl_easy_cleanup(t->easy);
     t->easy = nullptr;
   }
 }
