@@ -13,9 +13,10 @@
 
 #include "engine/debug_log.h"
 #include "engine/object.h"
+#include "engine/regular_file.h"
 #include "engine/runtime.h"
 #include "host/atomic_file.h"
-#include "host/background_file_read.h"
+#include "platform/bytes.h"
 #include "process.h"
 #include "samples.h"
 #include "world/world.h"
@@ -274,8 +275,8 @@ int writeAloneChild(int argc, char** argv) {
   if (argc < 2) throw std::runtime_error("write-alone SOURCE TARGET");
   // The bytes in the buffer the app's read fills, written as the app writes them: the frame that
   // writes the copy is measured against this write and nothing else.
-  const auto bytes = host::readWholeFile(argv[0]);
-  if (!bytes) throw std::runtime_error("cannot read " + std::string(argv[0]));
+  const auto bytes = engine::readRegularFile<platform::Bytes>(argv[0], SIZE_MAX);
+  if (!bytes) throw std::runtime_error(bytes.error().message);
   const auto start = Clock::now();
   if (auto written = host::writeFileAtomically(argv[1], *bytes); !written) {
     throw std::runtime_error(written.error().message);
