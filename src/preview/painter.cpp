@@ -37,8 +37,9 @@ enum ExtraSlot { kIntentSlot = 0, kToastSlot = 100, kAdSlot = 200 };
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentDir, SDL_Surface* surface)
     : renderer_(renderer),
       surface_(surface),
+      content_(contentDir.string()),
       texts_(renderer),
-      pictures_(renderer, std::move(contentDir)),
+      pictures_(renderer, content_),
       fills_(renderer) {}
 
 SDL_Rect Painter::toTarget(const ScreenRect& rect) const {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/runtime.h"
+#include "host/folder_assets.h"
 #include "host/screen/layout.h"
 #include "preview/extras.h"
 #include "preview/picture_cache.h"
@@ -65,6 +66,8 @@ class Painter {
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
+  // The content folder, whose pictures the painter draws.
+  host::FolderAssets content_;
   TextCache texts_;
   PictureCache pictures_;
   TranslucentFills fills_;

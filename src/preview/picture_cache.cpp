@@ -3,10 +3,14 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace preview {
 
 namespace {
+
+constexpr std::string_view kExtension = ".png";
 
 std::uint32_t argb(SDL_Color c) {
   return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) |
@@ -42,29 +46,38 @@ void tint(SDL_Surface& s, SDL_Color c) {
 
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path contentDir)
-    : renderer_(renderer), pictures_(std::move(contentDir) / "pictures") {
+PictureCache::PictureCache(SDL_Renderer* renderer, const platform::Assets& content)
+    : renderer_(renderer), content_(content) {
   // Every picture file is read now, so that no frame waits for the disk when a scene shows one.
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(pictures_, ec)) {
-    if (entry.path().extension() == ".png") source(entry.path().stem().string());
+  for (const std::string& file : content_.list("pictures")) {
+    if (file.size() > kExtension.size() && file.ends_with(kExtension)) {
+      source(file.substr(0, file.size() - kExtension.size()));
+    }
   }
 }
 
 const PictureCache::Source& PictureCache::source(const std::string& name) {
   auto it = sources_.find(name);
   if (it != sources_.end()) return it->second;
-  const std::filesystem::path file = pictures_ / (name + ".png");
+  const std::string file = "pictures/" + name + std::string(kExtension);
   Source source;
-  SurfacePtr loaded(IMG_Load(file.c_str()));
+  auto bytes = content_.read(file, platform::kMaxPictureBytes);
+  SurfacePtr loaded;
+  if (bytes) {
+    loaded.reset(IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())),
+                             /*freesrc=*/1));
+  }
   if (loaded) {
     source.surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   }
   if (source.surface) {
     source.opaque = opaque(*source.surface);
   } else {
+    const std::string why = !bytes   ? bytes.error().message
+                            : loaded ? SDL_GetError()
+                                     : IMG_GetError();
     std::fprintf(stderr, "preview: picture \"%s\" not drawn (%s): %s\n", name.c_str(), file.c_str(),
-                 loaded ? SDL_GetError() : IMG_GetError());
+                 why.c_str());
   }
   return sources_.emplace(name, std::move(source)).first->second;
 }

@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
 
+#include "platform/assets.h"
 #include "preview/sdl_handles.h"
 
 namespace preview {
@@ -19,7 +19,7 @@ struct PreparedPicture {
   bool blend = false;
 };
 
-// The app's pictures (`<content>/pictures/<name>.png`) as textures of one renderer. Each file is
+// The app's pictures (the assets `pictures/<name>.png`) as textures of one renderer. Each file is
 // read once, all of them when the cache is made, and each picture is prepared once for every size
 // and colour it is drawn with: scaled, and tinted by the colour, so that drawing it is a plain
 // copy. (Scaling or tinting in software on every frame costs many times the rest of a frame.) A
@@ -27,7 +27,8 @@ struct PreparedPicture {
 // nothing, so its image shows its colour only.
 class PictureCache {
  public:
-  PictureCache(SDL_Renderer* renderer, std::filesystem::path contentDir);
+  // `content` outlives the cache.
+  PictureCache(SDL_Renderer* renderer, const platform::Assets& content);
 
   // The picture scaled to width x height and tinted by `color`; no texture when it cannot be had.
   PreparedPicture get(const std::string& name, int width, int height, SDL_Color color);
@@ -64,7 +65,7 @@ class PictureCache {
   const Source& source(const std::string& name);
 
   SDL_Renderer* renderer_;
-  std::filesystem::path pictures_;
+  const platform::Assets& content_;
   std::map<std::string, Source, std::less<>> sources_;
   std::map<Key, Prepared, KeyOrder> prepared_;
   std::uint64_t generation_ = 1;

@@ -1,8 +1,10 @@
 #include "preview/text_cache.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
+
+#include "host/folder_assets.h"
+#include "platform/assets.h"
 
 namespace preview {
 
@@ -23,16 +25,20 @@ int wrappedAlign(engine::TextAlign align) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(kFontPath, ignored)) {
-    throw std::runtime_error(std::string("font not found: ") + kFontPath +
-                             " (install the Debian package fonts-dejavu-core)");
+  const host::FolderAssets fonts(kFontFolder);
+  auto file = fonts.read(kFontFile, platform::kMaxFontBytes);
+  if (!file) {
+    const bool missing = file.error().failure == engine::FileFailure::Missing;
+    throw std::runtime_error(missing ? "font not found: " + fonts.path(kFontFile) +
+                                           " (install the Debian package fonts-dejavu-core)"
+                                     : "cannot read the font: " + file.error().message);
   }
+  fontFile_ = std::move(file).value();
   if (TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
   if (!font(36)) {
     const std::string error = TTF_GetError();
     TTF_Quit();
-    throw std::runtime_error(std::string("cannot read the font ") + kFontPath + ": " + error);
+    throw std::runtime_error("cannot read the font " + fonts.path(kFontFile) + ": " + error);
   }
 }
 
@@ -46,7 +52,9 @@ TTF_Font* TextCache::font(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 4, 400);
   auto it = fonts_.find(pixelSize);
   if (it == fonts_.end()) {
-    it = fonts_.emplace(pixelSize, FontPtr(TTF_OpenFont(kFontPath, pixelSize))).first;
+    // The font reads the file's bytes in place; closing it closes its view of them.
+    SDL_RWops* bytes = SDL_RWFromConstMem(fontFile_.data(), static_cast<int>(fontFile_.size()));
+    it = fonts_.emplace(pixelSize, FontPtr(TTF_OpenFontRW(bytes, 1, pixelSize))).first;
   }
   return it->second.get();
 }

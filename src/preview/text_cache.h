@@ -9,12 +9,15 @@
 #include <utility>
 
 #include "engine/ui.h"
+#include "platform/bytes.h"
 #include "preview/sdl_handles.h"
 
 namespace preview {
 
-// The font every text is drawn in (Debian package fonts-dejavu-core).
-inline constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font every text is drawn in (Debian package fonts-dejavu-core): a file of the system's
+// fonts folder, read as an asset of that folder.
+inline constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
+inline constexpr const char* kFontFile = "DejaVuSans.ttf";
 
 struct TextStyle {
   int pixelSize = 36;
@@ -60,6 +63,8 @@ class TextCache {
   void render(Entry& entry);
 
   SDL_Renderer* renderer_;
+  // The font file's bytes, which every size of the font reads from while it is open.
+  platform::Bytes fontFile_;
   std::map<int, FontPtr> fonts_;
   std::map<std::pair<const void*, int>, Entry> entries_;
   std::uint64_t generation_ = 1;
