@@ -158,9 +158,10 @@ engine::Expected<void> writeFileAtomically(const std::string& path,
   };
 
   // mkstemp makes the file private to the user (0600), as app data is; a replaced file keeps the
-  // permissions it had.
+  // permissions it had. A link in the file's place is replaced, not written through: what it
+  // points to is no file of ours, and its permissions are not taken over.
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
   // The whole size is allocated before the write: a large write then takes a steady time, where
   // allocating as it goes made one in a few take several times as long. Only a reservation: where
