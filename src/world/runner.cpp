@@ -112,7 +112,8 @@ void Runner::applySettings(const Script& settings) {
 
 bool Runner::fail(const Command& c, const std::string& message, int code) {
   trace_.flush();
-  errors_ << file_ << ":" << c.line << ": " << message << "\n";
+  // Written as the trace writes its lines, its folders by name.
+  errors_ << file_ << ":" << c.line << ": " << trace_.withFolderNames(message) << "\n";
   code_ = code;
   return false;
 }
