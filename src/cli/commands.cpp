@@ -85,9 +85,8 @@ int scenesCommand(const ContentOptions& options) {
   AppScenes scenes(contentFolder(options.content));
   const std::filesystem::path folder = contentFolder(options.content) / "scenes";
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
-    std::cerr << "companion: cannot read " << folder.string() << ": "
-              << (ec ? ec.message() : "not a folder") << "\n";
+  if (std::filesystem::directory_iterator(folder, ec); ec) {
+    std::cerr << "companion: cannot read " << folder.string() << ": " << ec.message() << "\n";
     return 1;
   }
   const auto first = scenes.library.firstScene();
