@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/regular_file.h"
 #include "host/http_request.h"
 #include "host/journal.h"
 
@@ -286,10 +287,29 @@ std::unique_ptr<platform::HttpRequest> CurlHttpClient::get(const std::string& ur
   auto transfer = std::make_shared<Transfer>();
   auto request = std::make_unique<CurlRequest>(shared_, transfer);
   const FileLocation file = resolveFileLocation(url, options_.packedAssetsFolder);
-  if (!file.refusal.empty()) {
-    request->complete(HttpResult::ConnectionError, 0, std::nullopt, file.refusal);
+  const auto refuse = [&](HttpResult result, std::string error) {
+    request->complete(result, 0, std::nullopt, std::move(error));
     if (journal_) journal_->record("http", httpJournalDetail(url, *request));
+  };
+  if (!file.refusal.empty()) {
+    refuse(HttpResult::ConnectionError, file.refusal);
     return request;
+  }
+  if (file.isFile) {
+    // libcurl reads a file whatever it is and however large: a packed asset is held to its limit,
+    // and to a regular file (a pipe would hold the worker for ever), before a transfer starts,
+    // as the simulated network holds it.
+    const auto size = engine::regularFileSize(file.path);
+    if (size && *size > options_.maxPackedAssetBytes) {
+      refuse(HttpResult::DataProcessingError, "the answer is larger than its limit of " +
+                                                  std::to_string(options_.maxPackedAssetBytes) +
+                                                  " bytes");
+      return request;
+    }
+    if (!size && size.error().failure == engine::FileFailure::NotAFile) {
+      refuse(HttpResult::ConnectionError, "cannot read packed asset " + size.error().message);
+      return request;
+    }
   }
   transfer->requested = url;
   transfer->url = file.isFile ? fileUrl(file.path) : url;

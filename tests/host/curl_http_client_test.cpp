@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -281,9 +282,11 @@ TEST_F(CurlFixture, MissingOrForeignFilesFailWithoutBody) {
   ASSERT_NE(empty->body(), nullptr);  // an empty body, not none
   EXPECT_TRUE(empty->body()->empty());
 
+  // A pipe is refused before the worker would wait on it for ever.
+  ASSERT_EQ(::mkfifo(assets.file("pipe.mod").c_str(), 0600), 0);
   for (const std::string& location :
        {assets.file("missing.mod"), assets.file("../escape.mod"), std::string("/etc/hostname"),
-        std::string("file:///etc/hostname")}) {
+        std::string("file:///etc/hostname"), assets.file("pipe.mod")}) {
     SCOPED_TRACE(location);
     auto request = client->get(location);
     ASSERT_TRUE(finish(*client, *request));

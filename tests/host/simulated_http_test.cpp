@@ -145,7 +145,8 @@ TEST_F(SimulatedFixture, PackedAssetsComeFromTheFileSystem) {
   }
 }
 
-// Both networks hold a packed asset to the same limit, and refuse a larger one in the same words.
+// Both networks hold a packed asset to the same limit before reading any of it, and refuse a
+// larger one in the same words.
 TEST(PackedAssetLimit, IsTheSameOnTheSimulatedAndTheRealNetwork) {
   hosttest::TempFolder assets;
   assets.write("huge.mod", "");
