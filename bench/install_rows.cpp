@@ -16,6 +16,7 @@
 #include "engine/regular_file.h"
 #include "engine/runtime.h"
 #include "host/atomic_file.h"
+#include "platform/assets.h"
 #include "platform/bytes.h"
 #include "process.h"
 #include "samples.h"
@@ -31,9 +32,11 @@ struct PackedFile {
   const char* name;
   std::uintmax_t size;
 };
-constexpr PackedFile kTimed{"Mod.zip", 256 * kMiB};
+// The largest packed file the app installs.
+constexpr PackedFile kTimed{"Mod.zip", platform::kMaxPackedAssetBytes};
 // Just above a power of two, where a buffer that doubles as it grows takes twice the file.
-constexpr PackedFile kJustAbove{"ModJustAbove.zip", 256 * kMiB + 4096};
+constexpr PackedFile kJustAbove{"ModJustAbove.zip", 128 * kMiB + 4096};
+static_assert(kTimed.size == 256 * kMiB && kJustAbove.size <= platform::kMaxPackedAssetBytes);
 
 // A scene with one install button per packed file, each named after its file.
 std::string installScene() {
@@ -210,7 +213,7 @@ std::vector<Row> installRows(const Options& options) {
        duration(write) + " (writing the file alone)", ratio(frame / write), "<= 1.2x",
        verdict(frame <= 1.2 * write)},
       peakRow("256 MiB", kTimed, timed),
-      peakRow("256 MiB + 4 KiB", kJustAbove, justAbove),
+      peakRow("128 MiB + 4 KiB", kJustAbove, justAbove),
   };
 }
 
