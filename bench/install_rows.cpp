@@ -13,9 +13,11 @@
 
 #include "engine/debug_log.h"
 #include "engine/object.h"
+#include "engine/regular_file.h"
 #include "engine/runtime.h"
 #include "host/atomic_file.h"
-#include "host/background_file_read.h"
+#include "platform/assets.h"
+#include "platform/bytes.h"
 #include "process.h"
 #include "samples.h"
 #include "world/world.h"
@@ -30,9 +32,11 @@ struct PackedFile {
   const char* name;
   std::uintmax_t size;
 };
-constexpr PackedFile kTimed{"Mod.zip", 256 * kMiB};
+// The largest packed file the app installs.
+constexpr PackedFile kTimed{"Mod.zip", platform::kMaxPackedAssetBytes};
 // Just above a power of two, where a buffer that doubles as it grows takes twice the file.
-constexpr PackedFile kJustAbove{"ModJustAbove.zip", 256 * kMiB + 4096};
+constexpr PackedFile kJustAbove{"ModJustAbove.zip", 128 * kMiB + 4096};
+static_assert(kTimed.size == 256 * kMiB && kJustAbove.size <= platform::kMaxPackedAssetBytes);
 
 // A scene with one install button per packed file, each named after its file.
 std::string installScene() {
@@ -209,7 +213,7 @@ std::vector<Row> installRows(const Options& options) {
        duration(write) + " (writing the file alone)", ratio(frame / write), "<= 1.2x",
        verdict(frame <= 1.2 * write)},
       peakRow("256 MiB", kTimed, timed),
-      peakRow("256 MiB + 4 KiB", kJustAbove, justAbove),
+      peakRow("128 MiB + 4 KiB", kJustAbove, justAbove),
   };
 }
 
@@ -274,8 +278,8 @@ int writeAloneChild(int argc, char** argv) {
   if (argc < 2) throw std::runtime_error("write-alone SOURCE TARGET");
   // The bytes in the buffer the app's read fills, written as the app writes them: the frame that
   // writes the copy is measured against this write and nothing else.
-  const auto bytes = host::readWholeFile(argv[0]);
-  if (!bytes) throw std::runtime_error("cannot read " + std::string(argv[0]));
+  const auto bytes = engine::readRegularFile<platform::Bytes>(argv[0], SIZE_MAX);
+  if (!bytes) throw std::runtime_error(bytes.error().message);
   const auto start = Clock::now();
   if (auto written = host::writeFileAtomically(argv[1], *bytes); !written) {
     throw std::runtime_error(written.error().message);

@@ -33,6 +33,8 @@ if [ -n "$arch" ]; then
     "libc6:$arch" "libstdc++6:$arch"
     # The tests' framework, and the settings reader's toml++ (the configuration's tests).
     "libgtest-dev:$arch" "libgmock-dev:$arch" "libtomlplusplus-dev:$arch"
+    # The renderer's graphics API, which the device library links (the tests draw nothing).
+    "libegl-dev:$arch" "libgles-dev:$arch"
   )
 fi
 

@@ -8,6 +8,7 @@
 #include "cli/stop_signals.h"
 #include "engine/closest_name.h"
 #include "engine/scene_data.h"
+#include "host/folder_assets.h"
 #include "world/content_check.h"
 #include "world/printable.h"
 #include "world/runner.h"
@@ -57,6 +58,8 @@ std::shared_ptr<AppScenes> contentHolds(const std::filesystem::path& content) {
   const engine::Errors problems = checkContent(content, *scenes);
   for (const auto& problem : problems)
     std::cerr << printable(problem) << "\n";
+  for (const auto& warning : contentWarnings(scenes->assets))
+    std::cerr << "warning: " << printable(warning) << "\n";
   if (problems.empty()) return scenes;
   std::cerr << "companion: the content has " << problems.size()
             << (problems.size() == 1 ? " problem" : " problems") << "; nothing was run\n";
@@ -66,30 +69,31 @@ std::shared_ptr<AppScenes> contentHolds(const std::filesystem::path& content) {
 int checkCommand(const ContentOptions& options) {
   const auto folder = contentFolder(options.content);
   const engine::Errors problems = checkContentAndRoad(folder, typicalRoadFile());
+  const engine::Errors warnings = contentWarnings(host::FolderAssets(folder.string()));
   for (const auto& problem : problems)
     std::cout << printable(problem) << "\n";
+  for (const auto& warning : warnings)
+    std::cout << "warning: " << printable(warning) << "\n";
   if (!problems.empty()) return 1;
-  std::cout << printable(folder.string()) << ": no problems\n";
+  std::cout << printable(folder.string()) << ": no problems";
+  if (!warnings.empty()) {
+    std::cout << ", " << warnings.size() << (warnings.size() == 1 ? " warning" : " warnings");
+  }
+  std::cout << "\n";
   return 0;
 }
 
 int scenesCommand(const ContentOptions& options) {
   AppScenes scenes(contentFolder(options.content));
-  const std::filesystem::path& folder = scenes.library.folder();
-  const auto first = scenes.library.firstScene();
-  std::vector<std::string> names;
+  const std::filesystem::path folder = contentFolder(options.content) / "scenes";
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.path().extension() == ".json" && entry.path().stem() != "manifest")
-      names.push_back(entry.path().stem().string());
-  }
-  if (ec) {
+  if (std::filesystem::directory_iterator(folder, ec); ec) {
     std::cerr << "companion: cannot read " << printable(folder.string()) << ": " << ec.message()
               << "\n";
     return 1;
   }
-  std::sort(names.begin(), names.end());
-  for (const auto& name : names)
+  const auto first = scenes.library.firstScene();
+  for (const auto& name : scenes.library.sceneNames())
     std::cout << printable(name) << (first && *first == name ? " (first)" : "") << "\n";
   return 0;
 }
@@ -141,7 +145,6 @@ bool usableDataFolder(const std::string& data) {
 int runCommand(const RunOptions& options) {
   // Without a script: the typical road as its file says now, or the built-in copy without one.
   std::string file = options.script;
-  if (file.empty() && std::filesystem::exists(typicalRoadFile())) file = typicalRoadFile();
   std::string text = typicalRoadScript();
   if (!file.empty()) {
     auto read = readScriptFile(file);
@@ -150,6 +153,16 @@ int runCommand(const RunOptions& options) {
       return 2;
     }
     text = std::move(read).value();
+  } else {
+    auto road = readRoadScript(typicalRoadFile());
+    if (!road) {
+      std::cerr << "companion: " << road.error().message << "\n";
+      return 2;
+    }
+    if (*road) {
+      file = typicalRoadFile();
+      text = std::move(**road);
+    }
   }
   const auto script = parseScript(text, file.empty() ? "typical-road.txt (built in)" : file);
   const auto trace = traceOptions(options);

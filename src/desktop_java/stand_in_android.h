@@ -66,6 +66,10 @@ class StandInAndroid final : public host::JavaSide, public platform::JavaBridge 
                                   const platform::JavaArgs& args) override;
   platform::JavaResult call(const platform::JavaObjectRef& object, const std::string& method,
                             const platform::JavaArgs& args) override;
+  engine::Expected<platform::Bytes> readByteArray(const platform::JavaObjectRef& array,
+                                                  std::size_t limit) override {
+    return bridge_->readByteArray(array, limit);
+  }
   std::string hostPlayerClass() const override { return bridge_->hostPlayerClass(); }
 
  private:

@@ -11,6 +11,7 @@
 
 #include "engine/component_type.h"
 #include "engine/expected.h"
+#include "engine/scene_files.h"
 #include "engine/ui.h"
 
 namespace engine {
@@ -85,11 +86,14 @@ void forEachPart(
 // "<file>: <object path> <Type>.<field>: required, but not set".
 Errors unsetRequiredFields(const SceneData& scene);
 
-// The scenes of an app, read from `<folder>/<name>.json`, with a manifest naming the first
-// scene (`<folder>/manifest.json`: {"first": NAME}). Parsed scenes are cached, so a reload costs
-// no parse. Every field that names a scene is checked to name one of the folder's scenes.
+// The scenes of an app, read from its scene files `<name>.json`, with a manifest naming the first
+// scene (`manifest.json`: {"first": NAME}). Parsed scenes are cached, so a reload costs no parse.
+// Every field that names a scene is checked to name one of the files' scenes. A file is read
+// only when it is a regular file of at most kMaxSceneFileBytes.
 class SceneLibrary {
  public:
+  SceneLibrary(std::unique_ptr<const SceneFiles> files, const ComponentRegistry& registry);
+  // Over the scene files of a folder on disk.
   SceneLibrary(std::filesystem::path folder, const ComponentRegistry& registry);
 
   // The scene of that name, or every reason why there is none.
@@ -97,20 +101,19 @@ class SceneLibrary {
   // The same as a reading (SceneReading): for a file with errors, what could be read of it too.
   // Only a scene without errors is kept.
   SceneReading read(const std::string& name);
-  // Reads and parses every scene file of the folder now, so that loading a scene later reads no
-  // disk; answers how many were parsed. A file with errors is left for its load to report.
+  // Reads and parses every scene file now, so that loading a scene later reads no file; answers
+  // how many were parsed. A file with errors is left for its load to report.
   std::size_t preload();
   // The first scene's name from the manifest.
   Expected<std::string> firstScene() const;
-  // Whether the app has a scene of that name: parsed already, or a file of the folder.
+  // Whether the app has a scene of that name: parsed already, or one of the files.
   bool contains(std::string_view name) const;
-  // The names of the folder's scene files, sorted.
-  std::vector<std::string> names() const;
-  const std::filesystem::path& folder() const { return folder_; }
+  // The names of the scenes the files hold, sorted (whether they parse or not).
+  std::vector<std::string> sceneNames() const;
   const ComponentRegistry& registry() const { return registry_; }
 
  private:
-  std::filesystem::path folder_;
+  std::unique_ptr<const SceneFiles> files_;
   const ComponentRegistry& registry_;
   std::map<std::string, std::shared_ptr<const SceneData>, std::less<>> cache_;
 };

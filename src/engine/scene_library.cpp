@@ -1,10 +1,7 @@
-// Scene files by name from the scenes folder, parsed once.
+// Scenes by name from the app's scene files, parsed once.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <sstream>
 
 #include "engine/closest_name.h"
 #include "engine/json_document.h"
@@ -12,19 +9,7 @@
 
 namespace engine {
 
-SceneLibrary::SceneLibrary(std::filesystem::path folder, const ComponentRegistry& registry)
-    : folder_(std::move(folder)), registry_(registry) {}
-
 namespace {
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (!in && !in.eof()) return std::nullopt;
-  return s.str();
-}
 
 bool validSceneName(std::string_view name) {
   // Scene names come from data; they never reach outside the scenes folder.
@@ -33,7 +18,36 @@ bool validSceneName(std::string_view name) {
          name != "manifest";
 }
 
+constexpr std::string_view kSceneExtension = ".json";
+
+class FolderSceneFiles final : public SceneFiles {
+ public:
+  explicit FolderSceneFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  std::vector<std::string> names() const override { return regularFilesIn(folder_.string()); }
+  bool contains(const std::string& name) const override {
+    return regularFileSize((folder_ / name).string()).hasValue();
+  }
+  Expected<std::string, FileError> read(const std::string& name, std::size_t limit) const override {
+    return readRegularFile<std::string>((folder_ / name).string(), limit);
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 }  // namespace
+
+std::unique_ptr<const SceneFiles> folderSceneFiles(std::filesystem::path folder) {
+  return std::make_unique<FolderSceneFiles>(std::move(folder));
+}
+
+SceneLibrary::SceneLibrary(std::unique_ptr<const SceneFiles> files,
+                           const ComponentRegistry& registry)
+    : files_(std::move(files)), registry_(registry) {}
+
+SceneLibrary::SceneLibrary(std::filesystem::path folder, const ComponentRegistry& registry)
+    : SceneLibrary(folderSceneFiles(std::move(folder)), registry) {}
 
 Expected<std::shared_ptr<const SceneData>, Errors> SceneLibrary::get(const std::string& name) {
   SceneReading reading = read(name);
@@ -44,53 +58,48 @@ Expected<std::shared_ptr<const SceneData>, Errors> SceneLibrary::get(const std::
 SceneReading SceneLibrary::read(const std::string& name) {
   if (auto it = cache_.find(name); it != cache_.end()) return {it->second, {}};
   if (!validSceneName(name)) return {nullptr, Errors{"\"" + name + "\" is not a scene name"}};
-  const std::string file = name + ".json";
-  const std::optional<std::string> text = readFile(folder_ / file);
+  const std::string file = name + std::string(kSceneExtension);
+  auto text = files_->read(file, kMaxSceneFileBytes);
   if (!text) {
-    return {nullptr, Errors{"no scene \"" + name + "\" (" + (folder_ / file).string() +
-                            " is missing)" + didYouMean(name, names())}};
+    return {nullptr, Errors{"no scene \"" + name + "\" (" + text.error().message + ")" +
+                            didYouMean(name, sceneNames())}};
   }
   SceneReading reading = readScene(
       *text, file, registry_, [this](std::string_view n) { return contains(n); },
-      [this] { return names(); });
+      [this] { return sceneNames(); });
   if (reading.errors.empty()) cache_.emplace(name, reading.scene);
   return reading;
 }
 
 bool SceneLibrary::contains(std::string_view name) const {
   if (cache_.find(name) != cache_.end()) return true;
-  std::error_code ec;
-  return validSceneName(name) &&
-         std::filesystem::is_regular_file(folder_ / (std::string(name) + ".json"), ec);
+  return validSceneName(name) && files_->contains(std::string(name) + std::string(kSceneExtension));
 }
 
-std::vector<std::string> SceneLibrary::names() const {
-  std::vector<std::string> found;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
-    const std::string name = entry.path().stem().string();
-    if (entry.path().extension() == ".json" && validSceneName(name) && entry.is_regular_file(ec))
-      found.push_back(name);
+std::vector<std::string> SceneLibrary::sceneNames() const {
+  std::vector<std::string> scenes;
+  for (const std::string& file : files_->names()) {
+    if (!file.ends_with(kSceneExtension)) continue;
+    std::string name = file.substr(0, file.size() - kSceneExtension.size());
+    // The manifest names the first scene and is no scene itself.
+    if (validSceneName(name) && name != "manifest") scenes.push_back(std::move(name));
   }
-  std::sort(found.begin(), found.end());
-  return found;
+  std::sort(scenes.begin(), scenes.end());
+  return scenes;
 }
 
 std::size_t SceneLibrary::preload() {
   std::size_t parsed = 0;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
-    if (!entry.is_regular_file(ec) || entry.path().extension() != ".json") continue;
-    const std::string name = entry.path().stem().string();
-    if (!validSceneName(name) || cache_.contains(name)) continue;
+  for (const std::string& name : sceneNames()) {
+    if (cache_.contains(name)) continue;
     if (get(name)) ++parsed;
   }
   return parsed;
 }
 
 Expected<std::string> SceneLibrary::firstScene() const {
-  const std::optional<std::string> text = readFile(folder_ / "manifest.json");
-  if (!text) return Unexpected{Error{(folder_ / "manifest.json").string() + " is missing"}};
+  auto text = files_->read("manifest.json", kMaxSceneFileBytes);
+  if (!text) return Unexpected{Error{std::move(text).error().message}};
   const auto doc = TRY(parseJsonDocument(*text, "manifest.json"));
   if (doc.is_object() && doc.contains("first") && doc["first"].is_string()) {
     return doc["first"].get<std::string>();

@@ -133,9 +133,12 @@ class TemporaryFile {
   }
 
   // A replaced file keeps the permissions it had.
+  // A link in the file's place is replaced, not written through: what it points to is no file of
+  // ours, and its permissions are not taken over.
   void keepPermissions() {
     struct stat old {};
-    if (::stat(path_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+    if (::lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+      ::fchmod(fd_, old.st_mode & 07777);
   }
 
   // The whole size is allocated before the write: a large write then takes a steady time, where

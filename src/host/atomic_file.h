@@ -46,7 +46,9 @@ class NthCallFault {
 
 // Replaces the content of `path` with `bytes` so that a crash or a kill at any moment leaves
 // either the old content or the new one: a temporary file in the same folder is written, flushed
-// to disk and renamed over the target, then the folder is flushed. Creates no folders.
+// to disk and renamed over the target, then the folder is flushed. Creates no folders. A replaced
+// file keeps its permissions; a new one, or one that replaces a link (the link goes, its target
+// stays as it was), is private to the user (0600).
 //
 // The reason, when the new content could not be put in place; the old content then stays and no
 // temporary file is left behind. Once the rename has succeeded the new content is in place; a

@@ -1,90 +1,54 @@
 #include "host/background_file_read.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 namespace host {
 
-namespace {
-
-// Large reads: few system calls, and no bigger than the kernel hands over in one anyway.
-constexpr std::size_t kReadSize = std::size_t{1} << 30;
-// Room added when a file grew after its size was taken.
-constexpr std::size_t kGrowth = std::size_t{1} << 20;
-
-}  // namespace
-
-std::optional<platform::Bytes> readWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  // One buffer of the size the file has; a file that changes meanwhile is read to its end.
-  platform::Bytes bytes(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      // At the stated size: one more byte tells whether the file ends here.
-      std::uint8_t probe = 0;
-      const ssize_t n = ::read(fd, &probe, 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) break;
-      if (n == 0) {
-        ::close(fd);
-        return bytes;
-      }
-      bytes.resize(bytes.size() + kGrowth);
-      bytes[done++] = probe;
-      continue;
-    }
-    const std::size_t want = std::min(kReadSize, bytes.size() - done);
-    const ssize_t n = ::read(fd, bytes.data() + done, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    if (n == 0) {
-      // The file shrank: what was there is all of it.
-      bytes.resize(done);
-      ::close(fd);
-      return bytes;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return std::nullopt;
-}
-
 struct BackgroundFileRead::State {
-  std::string path;
+  FolderAssets assets;
+  std::string name;
+  std::size_t limit = 0;
   std::mutex mutex;
   std::condition_variable finished;
   bool done = false;
-  std::optional<platform::Bytes> bytes;
+  // Set when memory ran out on the reading thread; the failure's text is made by the taker, as
+  // making it needs memory too.
+  bool outOfMemory = false;
+  std::optional<Outcome> outcome;
 
-  void run() {
-    auto read = readWholeFile(path);
+  State(FolderAssets a, std::string n, std::size_t l)
+      : assets(std::move(a)), name(std::move(n)), limit(l) {}
+
+  void run() noexcept {
+    std::optional<Outcome> read;
+    bool noMemory = false;
+    try {
+      read.emplace(assets.read(name, limit));
+    } catch (const std::bad_alloc&) {
+      read.reset();
+      noMemory = true;
+    }
     std::lock_guard lock(mutex);
-    bytes = std::move(read);
+    outcome = std::move(read);
+    outOfMemory = noMemory;
     done = true;
     finished.notify_all();
   }
 };
 
-BackgroundFileRead::BackgroundFileRead(std::string path) : state_(std::make_shared<State>()) {
-  state_->path = std::move(path);
+BackgroundFileRead::BackgroundFileRead(FolderAssets assets, std::string name, std::size_t limit)
+    : state_(std::make_shared<State>(std::move(assets), std::move(name), limit)) {
   try {
     std::thread([state = state_] { state->run(); }).detach();
   } catch (const std::system_error&) {
     // No thread to be had: the read happens here, now.
+    state_->run();
+  } catch (const std::bad_alloc&) {
     state_->run();
   }
 }
@@ -96,10 +60,16 @@ void BackgroundFileRead::wait() const {
   state_->finished.wait(lock, [&] { return state_->done; });
 }
 
-std::optional<platform::Bytes> BackgroundFileRead::take() {
+BackgroundFileRead::Outcome BackgroundFileRead::take() {
   std::unique_lock lock(state_->mutex);
   state_->finished.wait(lock, [&] { return state_->done; });
-  return std::move(state_->bytes);
+  if (state_->outOfMemory || !state_->outcome) {
+    return engine::Unexpected{engine::FileError{
+        engine::FileFailure::NoMemory, "no memory to hold " + state_->assets.path(state_->name)}};
+  }
+  Outcome outcome = std::move(*state_->outcome);
+  state_->outcome.reset();
+  return outcome;
 }
 
 }  // namespace host

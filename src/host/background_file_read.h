@@ -1,24 +1,26 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "engine/expected.h"
+#include "engine/regular_file.h"
+#include "host/folder_assets.h"
 #include "platform/bytes.h"
 
 namespace host {
 
-// Reads a whole file into one buffer of the file's size: the bytes, or nothing when the file
-// cannot be opened or read. `path` has its links resolved already: a link in its place is not
-// followed.
-std::optional<platform::Bytes> readWholeFile(const std::string& path);
-
-// A whole-file read on a thread of its own, started at construction, so that the thread that
-// asked for it goes on while the disk works.
+// A read of one asset of a folder on a thread of its own, started at construction, so that the
+// thread that asked for it goes on while the disk works. The read holds the asset to `limit`
+// before it reads it, and an allocation failure on its thread is the read's failure (NoMemory),
+// never the process's end.
 class BackgroundFileRead {
  public:
-  explicit BackgroundFileRead(std::string path);
+  using Outcome = engine::Expected<platform::Bytes, engine::FileError>;
+
+  // Reads `name` of `assets` (a copy of which the thread keeps) within `limit`.
+  BackgroundFileRead(FolderAssets assets, std::string name, std::size_t limit);
   // Does not wait: a read still running finishes on its own thread and drops its bytes.
   ~BackgroundFileRead();
   BackgroundFileRead(const BackgroundFileRead&) = delete;
@@ -26,8 +28,8 @@ class BackgroundFileRead {
 
   // Waits until the read is over.
   void wait() const;
-  // Waits, then hands the bytes over (nothing when the file could not be read). Once.
-  std::optional<platform::Bytes> take();
+  // Waits, then hands the bytes over, or why there are none. Once.
+  Outcome take();
 
  private:
   struct State;

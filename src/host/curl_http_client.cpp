@@ -8,10 +8,11 @@
 #include <csignal>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
+#include "engine/regular_file.h"
 #include "host/http_request.h"
 #include "host/journal.h"
 
@@ -37,11 +38,13 @@ struct CurlHttpClient::Transfer {
   // Why a callback refused the answer.
   enum class Refusal { None, TooLarge, NoMemory, ConflictingLengths } refusal = Refusal::None;
 
-  // Set by the worker before the hand-over.
+  // Set by the worker before the hand-over, without allocating: the error's text is made from
+  // them on the frame thread (errorText), so that no failure of the worker's needs memory.
   HttpResult result = HttpResult::InProgress;
   long status = 0;
   bool hasBody = false;
-  std::string error;
+  bool started = true;  // false: the transfer could not be started
+  CURLcode code = CURLE_OK;
 };
 
 struct CurlHttpClient::Shared {
@@ -193,18 +196,14 @@ HttpResult classify(CURLcode code) {
   }
 }
 
-void settle(CurlHttpClient::Transfer& t, CURLcode code) {
+// Allocates nothing: it runs on the worker, whose failures must not need memory.
+void settle(CurlHttpClient::Transfer& t, CURLcode code) noexcept {
+  t.code = code;
   if (code != CURLE_OK) {
     t.result = classify(code);
     if (code == CURLE_FILESIZE_EXCEEDED) t.refusal = Refusal::TooLarge;
-    if (t.refusal != Refusal::None) {
-      // A callback ended the transfer, or the length announced was over the limit.
-      t.result = HttpResult::DataProcessingError;
-      t.error = refusalText(t);
-      return;
-    }
-    t.error = curl_easy_strerror(code);
-    if (t.errorBuffer[0] != '\0') t.error += std::string(": ") + t.errorBuffer;
+    // A callback ended the transfer, or the length announced was over the limit.
+    if (t.refusal != Refusal::None) t.result = HttpResult::DataProcessingError;
     return;
   }
   t.hasBody = true;
@@ -213,12 +212,29 @@ void settle(CurlHttpClient::Transfer& t, CURLcode code) {
     return;
   }
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
-  if (t.status >= 400) {
-    t.result = HttpResult::ProtocolError;
-    t.error = "HTTP status " + std::to_string(t.status);
-  } else {
-    t.result = HttpResult::Success;
+  t.result = t.status >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
+}
+
+// Memory ran out on the worker while it held the transfer: it fails as an answer that cannot be
+// held does, and lets go of what it received.
+void failForNoMemory(CurlHttpClient::Transfer& t) noexcept {
+  t.result = HttpResult::DataProcessingError;
+  t.refusal = Refusal::NoMemory;
+  t.hasBody = false;
+  platform::Bytes().swap(t.received);
+}
+
+// What went wrong with a settled transfer, for its request; empty on success.
+std::string errorText(const CurlHttpClient::Transfer& t) {
+  if (!t.started) return "cannot start a transfer";
+  if (t.refusal != Refusal::None) return refusalText(t);
+  if (t.code != CURLE_OK) {
+    std::string error = curl_easy_strerror(t.code);
+    if (t.errorBuffer[0] != '\0') error += std::string(": ") + t.errorBuffer;
+    return error;
   }
+  if (t.result == HttpResult::ProtocolError) return "HTTP status " + std::to_string(t.status);
+  return {};
 }
 
 std::string fileUrl(const std::string& path) {
@@ -271,10 +287,29 @@ std::unique_ptr<platform::HttpRequest> CurlHttpClient::get(const std::string& ur
   auto transfer = std::make_shared<Transfer>();
   auto request = std::make_unique<CurlRequest>(shared_, transfer);
   const FileLocation file = resolveFileLocation(url, options_.packedAssetsFolder);
-  if (!file.refusal.empty()) {
-    request->complete(HttpResult::ConnectionError, 0, std::nullopt, file.refusal);
+  const auto refuse = [&](HttpResult result, std::string error) {
+    request->complete(result, 0, std::nullopt, std::move(error));
     if (journal_) journal_->record("http", httpJournalDetail(url, *request));
+  };
+  if (!file.refusal.empty()) {
+    refuse(HttpResult::ConnectionError, file.refusal);
     return request;
+  }
+  if (file.isFile) {
+    // libcurl reads a file whatever it is and however large: a packed asset is held to its limit,
+    // and to a regular file (a pipe would hold the worker for ever), before a transfer starts,
+    // as the simulated network holds it.
+    const auto size = engine::regularFileSize(file.path);
+    if (size && *size > options_.maxPackedAssetBytes) {
+      refuse(HttpResult::DataProcessingError, "the answer is larger than its limit of " +
+                                                  std::to_string(options_.maxPackedAssetBytes) +
+                                                  " bytes");
+      return request;
+    }
+    if (!size && size.error().failure == engine::FileFailure::NotAFile) {
+      refuse(HttpResult::ConnectionError, "cannot read packed asset " + size.error().message);
+      return request;
+    }
   }
   transfer->requested = url;
   transfer->url = file.isFile ? fileUrl(file.path) : url;
@@ -300,7 +335,7 @@ void CurlHttpClient::poll() {
     t->owner = nullptr;
     std::optional<platform::Bytes> body;
     if (t->hasBody) body = std::move(t->received);
-    owner->complete(t->result, t->status, std::move(body), t->error);
+    owner->complete(t->result, t->status, std::move(body), errorText(*t));
     if (journal_) journal_->record("http", httpJournalDetail(t->requested, *owner));
   }
   // Delivered and abandoned transfers leave the list (no allocation: it only shrinks).
@@ -394,6 +429,23 @@ class RunningTransfers {
     return true;
   }
 
+  // Memory ran out on the worker: every transfer curl runs fails as an answer that cannot be held
+  // does, and goes to the frame thread as far as there is memory to hand it over.
+  void failAll(CurlHttpClient::Shared& shared) noexcept {
+    for (auto& [easy, t] : active_) {
+      failForNoMemory(*t);
+      curl_multi_remove_handle(multi_, easy);
+      curl_easy_cleanup(easy);
+      t->easy = nullptr;
+      try {
+        std::lock_guard lock(shared.mutex);
+        shared.finished.push_back(t);
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    active_.clear();
+  }
+
   // Stops a transfer whose request went; one that is not running any more is left as it is.
   void cancel(Transfer& t) {
     if (t.easy) release(t);
@@ -418,7 +470,7 @@ class RunningTransfers {
  private:
   static bool cannotStart(Transfer& t) {
     t.result = HttpResult::ConnectionError;
-    t.error = "cannot start a transfer";
+    t.started = false;
     return false;
   }
 
@@ -465,16 +517,21 @@ void CurlHttpClient::run() {
   CURLM* multi = shared_->multi;
   RunningTransfers running(multi, options_);
   for (;;) {
-    WorkerTasks tasks;
-    if (!takeTasks(*shared_, tasks)) break;
-    std::vector<std::shared_ptr<Transfer>> done;
-    for (auto& t : tasks.starting) {
-      if (!running.start(t)) done.push_back(t);
+    try {
+      WorkerTasks tasks;
+      if (!takeTasks(*shared_, tasks)) break;
+      std::vector<std::shared_ptr<Transfer>> done;
+      for (auto& t : tasks.starting) {
+        if (!running.start(t)) done.push_back(t);
+      }
+      for (auto& t : tasks.cancelling)
+        running.cancel(*t);
+      running.perform(done);
+      handOver(*shared_, std::move(done));
+    } catch (const std::bad_alloc&) {
+      // The transfers fail, never the process; the thread goes on.
+      running.failAll(*shared_);
     }
-    for (auto& t : tasks.cancelling)
-      running.cancel(*t);
-    running.perform(done);
-    handOver(*shared_, std::move(done));
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
 }

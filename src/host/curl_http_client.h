@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/expected.h"
+#include "platform/assets.h"
 #include "platform/http.h"
 
 namespace host {
@@ -32,7 +33,7 @@ struct CurlHttpOptions {
   // to be too large, and no more of it than the limit is ever held: a hostile or broken server
   // cannot fill the memory.
   std::size_t maxAnswerBytes = std::size_t{4} << 20;
-  std::size_t maxPackedAssetBytes = std::size_t{256} << 20;
+  std::size_t maxPackedAssetBytes = platform::kMaxPackedAssetBytes;  // as the simulated network
   std::string userAgent = "companion-host/1.0";
 };
 

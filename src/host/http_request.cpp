@@ -81,6 +81,7 @@ FileLocation resolveFileLocation(const std::string& url, const std::string& pack
     return out;
   }
   out.path = inside->resolved.string();
+  out.name = inside->relative.string();
   return out;
 }
 

@@ -38,6 +38,7 @@ std::string httpJournalDetail(const std::string& url, const platform::HttpReques
 struct FileLocation {
   bool isFile = false;  // false: a network address
   std::string path;     // the file, decoded, with its links resolved once it may be read
+  std::string name;     // once it may be read: its name in the packed-assets folder
   std::string refusal;  // why the file may not be read; empty when it may
 };
 

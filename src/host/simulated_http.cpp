@@ -44,7 +44,10 @@ class SimulatedRequest : public CompletableRequest {
 };
 
 SimulatedHttp::SimulatedHttp(std::string packedAssetsFolder, const Clock& clock, Journal* journal)
-    : packedAssetsFolder_(std::move(packedAssetsFolder)), journal_(journal), clock_(&clock) {}
+    : packedAssetsFolder_(std::move(packedAssetsFolder)),
+      packedAssets_(packedAssetsFolder_),
+      journal_(journal),
+      clock_(&clock) {}
 
 SimulatedHttp::~SimulatedHttp() {
   for (Pending* p : pending_) {
@@ -86,7 +89,8 @@ std::unique_ptr<platform::HttpRequest> SimulatedHttp::get(const std::string& url
     }
   }
   if (pending.file.isFile && pending.file.refusal.empty()) {
-    pending.read = std::make_unique<BackgroundFileRead>(pending.file.path);
+    pending.read = std::make_unique<BackgroundFileRead>(packedAssets_, pending.file.name,
+                                                        platform::kMaxPackedAssetBytes);
   }
   pending.start = now.start;
   pending.due = now.elapsed + pending.answer.latency.value_or(latency_);
@@ -136,11 +140,19 @@ void SimulatedHttp::finish(Pending& p) {
     } else {
       auto bytes = p.read->take();
       p.read.reset();
-      if (!bytes) {
+      if (bytes) {
+        request.complete(HttpResult::Success, 0, std::move(bytes).value(), {});
+      } else if (bytes.error().failure == engine::FileFailure::TooLarge) {
+        // In the real client's words.
+        request.complete(HttpResult::DataProcessingError, 0, std::nullopt,
+                         "the answer is larger than its limit of " +
+                             std::to_string(platform::kMaxPackedAssetBytes) + " bytes");
+      } else if (bytes.error().failure == engine::FileFailure::NoMemory) {
+        request.complete(HttpResult::DataProcessingError, 0, std::nullopt,
+                         "no memory to hold the answer");
+      } else {
         request.complete(HttpResult::ConnectionError, 0, std::nullopt,
                          "cannot read packed asset " + p.file.path);
-      } else {
-        request.complete(HttpResult::Success, 0, std::move(bytes), {});
       }
     }
   } else {

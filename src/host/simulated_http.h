@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/clock.h"
+#include "host/folder_assets.h"
 #include "platform/http.h"
 
 namespace host {
@@ -42,9 +43,11 @@ struct SimulatedAnswer {
 // that cannot be found. While offline every network request fails with a connection error.
 // Answers are decided when a request is made and delivered by `poll()` once their latency has
 // passed, so runs are deterministic. Packed assets (file URLs and absolute paths under the
-// packed-assets folder) are read from the real file system on a thread of their own from the
-// request on, and delivered when their latency has passed; a missing one fails with a
-// connection error and no body, as the real client does.
+// packed-assets folder) are read from the real file system (as the folder's assets) on a thread
+// of their own from the request on, and delivered when their latency has passed; a missing one
+// fails with a connection error and no body, as the real client does. As with the real client,
+// one larger than platform::kMaxPackedAssetBytes, or one there is no memory to hold, fails as a
+// data-processing error, before any of it is read or held.
 class SimulatedHttp : public platform::HttpClient {
  public:
   // Answers are timed by `clock`, which outlives this network.
@@ -72,6 +75,7 @@ class SimulatedHttp : public platform::HttpClient {
   void finish(Pending& pending);
 
   std::string packedAssetsFolder_;
+  FolderAssets packedAssets_;
   Journal* journal_ = nullptr;
   const Clock* clock_;
   std::vector<std::pair<std::string, SimulatedAnswer>> routes_;

@@ -1,6 +1,7 @@
 #include "jni/jni_bridge.h"
 
 #include <climits>
+#include <new>
 #include <utility>
 
 #include "engine/check.h"
@@ -404,6 +405,33 @@ JavaResult JniBridge::call(const JavaObjectRef& object, const std::string& metho
     const Member* m = TRY(call.pick(*methods, false, args, "method", method, cls.name));
     return call.invoke(*m, self->get(), args, cls.name + "." + method);
   });
+}
+
+engine::Expected<platform::Bytes> JniBridge::readByteArray(const JavaObjectRef& array,
+                                                           std::size_t limit) {
+  checkThread();
+  const auto* self = dynamic_cast<const JniObject*>(array.get());
+  if (!self) return failure("java.lang.IllegalArgumentException: no byte[] from this bridge");
+  if (self->className() != "[B") {
+    return failure("java.lang.ClassCastException: a " + self->className() + " is no byte[]");
+  }
+  const auto bytes = static_cast<jbyteArray>(self->get());
+  const auto length = static_cast<std::size_t>(env_->GetArrayLength(bytes));
+  if (length > limit) {
+    return failure("java.lang.IllegalArgumentException: a byte[] of " + std::to_string(length) +
+                   " bytes, more than the limit of " + std::to_string(limit));
+  }
+  platform::Bytes out;
+  try {
+    out.resize(length);
+  } catch (const std::bad_alloc&) {
+    return failure("java.lang.OutOfMemoryError: no memory to hold a byte[] of " +
+                   std::to_string(length) + " bytes");
+  }
+  env_->GetByteArrayRegion(bytes, 0, static_cast<jsize>(length),
+                           reinterpret_cast<jbyte*>(out.data()));
+  TRY(reflection_->check());
+  return out;
 }
 
 }  // namespace jni

@@ -101,6 +101,8 @@ class JniBridge final : public platform::JavaBridge {
                                   const platform::JavaArgs& args) override;
   platform::JavaResult call(const platform::JavaObjectRef& object, const std::string& method,
                             const platform::JavaArgs& args) override;
+  engine::Expected<platform::Bytes> readByteArray(const platform::JavaObjectRef& array,
+                                                  std::size_t limit) override;
   std::string hostPlayerClass() const override { return options_.hostPlayerClass; }
 
  private:

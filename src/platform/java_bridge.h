@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/expected.h"
+#include "platform/bytes.h"
 
 namespace platform {
 
@@ -75,6 +77,14 @@ class JavaBridge {
                                 const JavaArgs& args) = 0;
   virtual JavaResult call(const JavaObjectRef& object, const std::string& method,
                           const JavaArgs& args) = 0;
+  // The bytes of a Java byte[] that a call handed out as an object. An object of another class, or
+  // an array of more than `limit` bytes, is refused before anything is copied. A bridge without
+  // byte arrays refuses them all.
+  virtual engine::Expected<Bytes> readByteArray(const JavaObjectRef& array, std::size_t limit) {
+    (void)array;
+    (void)limit;
+    return engine::Unexpected{engine::Error{"this Java bridge hands out no byte arrays"}};
+  }
   // The host player's class, whose static field "currentActivity" holds the current activity.
   virtual std::string hostPlayerClass() const = 0;
   // The current Android activity (read through the host player's class).

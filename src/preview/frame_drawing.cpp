@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "host/folder_assets.h"
+
 namespace preview {
 
 FrameDrawing::FrameDrawing(const std::filesystem::path& contentDir) {
-  auto loaded = render::Resources::fromContent(contentDir);
+  auto loaded = render::Resources::fromContent(host::FolderAssets(contentDir.string()));
   if (!loaded) throw std::runtime_error(loaded.error().message);
   resources_ = std::move(loaded).value();
   renderer_ = std::make_unique<render::Renderer>(*resources_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime.h"
+#include "host/folder_assets.h"
 #include "host/screen/layout.h"
 #include "preview/extras.h"
 #include "preview/text_blocks.h"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/folder_assets.h"
 #include "preview/screen_drawing.h"
 #include "render/draw_list.h"
 #include "render/headless_context.h"
@@ -33,7 +34,7 @@ struct Screenshotter::Device {
   render::DrawList list;
 
   Device(const std::filesystem::path& contentDir, int width, int height) {
-    auto loaded = render::Resources::fromContent(contentDir);
+    auto loaded = render::Resources::fromContent(host::FolderAssets(contentDir.string()));
     if (!loaded) throw std::runtime_error(loaded.error().message);
     resources = std::move(loaded).value();
     auto made = render::HeadlessContext::create();

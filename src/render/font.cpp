@@ -1,14 +1,16 @@
 #include "render/font.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "engine/regular_file.h"
 #include "render/stb.h"
 
 namespace render {
 
 namespace {
+
+// As the content's fonts are held to.
+constexpr std::size_t kMaxFontFileBytes = std::size_t{64} << 20;
 
 int ceilPixels(double value) {
   // A hair below a whole pixel is that pixel: the font's units scaled in floating point should
@@ -39,10 +41,9 @@ engine::Expected<Font> Font::fromBytes(std::vector<std::uint8_t> bytes) {
 }
 
 engine::Expected<Font> Font::fromFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return engine::Unexpected{engine::Error{"cannot read the font " + file.string()}};
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  auto font = fromBytes(std::move(bytes));
+  auto bytes = engine::readRegularFile<std::vector<std::uint8_t>>(file.string(), kMaxFontFileBytes);
+  if (!bytes) return engine::Unexpected{engine::Error{"the font: " + bytes.error().message}};
+  auto font = fromBytes(std::move(bytes).value());
   if (!font) {
     return engine::Unexpected{engine::Error{file.string() + ": " + font.error().message}};
   }

@@ -1,8 +1,6 @@
 #include "render/picture_set.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "render/stb.h"
 
@@ -31,16 +29,21 @@ engine::Expected<void> PictureSet::add(const std::string& name,
   return {};
 }
 
-void PictureSet::addFolder(const std::filesystem::path& folder) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.path().extension() != ".png") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    const std::string name = entry.path().stem().string();
-    if (auto added = add(name, bytes); !added) {
+void PictureSet::addAll(const platform::Assets& assets, std::string_view folder) {
+  constexpr std::string_view kExtension = ".png";
+  for (const std::string& file : assets.list(folder)) {
+    if (file.size() <= kExtension.size() || !file.ends_with(kExtension)) continue;
+    const std::string name = file.substr(0, file.size() - kExtension.size());
+    const std::string path = std::string(folder) + "/" + file;
+    auto bytes = assets.read(path, platform::kMaxPictureBytes);
+    if (!bytes) {
+      std::fprintf(stderr, "render: picture \"%s\" not drawn: %s\n", name.c_str(),
+                   bytes.error().message.c_str());
+      continue;
+    }
+    if (auto added = add(name, *bytes); !added) {
       std::fprintf(stderr, "render: picture \"%s\" not drawn (%s): %s\n", name.c_str(),
-                   entry.path().c_str(), added.error().message.c_str());
+                   path.c_str(), added.error().message.c_str());
     }
   }
 }

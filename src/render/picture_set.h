@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/expected.h"
+#include "platform/assets.h"
 
 namespace render {
 
@@ -29,10 +30,11 @@ class PictureSet {
   // Decodes a PNG (or another format stb_image reads) and keeps it as `name`, replacing one of
   // that name; the reason when it cannot be decoded.
   engine::Expected<void> add(const std::string& name, std::span<const std::uint8_t> encoded);
-  // Reads every `*.png` of the folder, named by the file without its extension. A file that
-  // cannot be read or decoded is reported once on standard error and left out, so an image that
-  // names it shows its colour only.
-  void addFolder(const std::filesystem::path& folder);
+  // Reads every `*.png` of the assets' folder, named by the file without its extension, each
+  // held to the pictures' limit. One that cannot be read (not a regular file, too large) or
+  // decoded is reported once on standard error and left out, so an image that names it shows its
+  // colour only.
+  void addAll(const platform::Assets& assets, std::string_view folder);
 
   // The picture's index, stable while the set lives; none when there is no such picture.
   std::optional<std::uint32_t> find(std::string_view name) const;

@@ -3,11 +3,16 @@
 namespace render {
 
 engine::Expected<std::unique_ptr<Resources>> Resources::fromContent(
-    const std::filesystem::path& contentDir) {
-  Font font = TRY(Font::fromFile(contentDir / kFontFile));
+    const platform::Assets& content) {
+  auto bytes = content.read(kFontFile, platform::kMaxFontBytes);
+  if (!bytes) return engine::Unexpected{engine::Error{"the font: " + bytes.error().message}};
+  auto font = Font::fromBytes(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+  if (!font) {
+    return engine::Unexpected{engine::Error{std::string(kFontFile) + ": " + font.error().message}};
+  }
   PictureSet pictures;
-  pictures.addFolder(contentDir / "pictures");
-  return std::make_unique<Resources>(std::move(font), std::move(pictures));
+  pictures.addAll(content, "pictures");
+  return std::make_unique<Resources>(std::move(font).value(), std::move(pictures));
 }
 
 }  // namespace render

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/expected.h"
+#include "platform/assets.h"
 #include "render/font.h"
 #include "render/glyph_atlas.h"
 #include "render/picture_set.h"
@@ -23,10 +24,9 @@ class Resources {
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
-  // The content's font (kFontFile) and its pictures (pictures/*.png); the reason when the font
-  // cannot be read.
-  static engine::Expected<std::unique_ptr<Resources>> fromContent(
-      const std::filesystem::path& contentDir);
+  // The content's font (kFontFile) and its pictures (pictures/*.png), read through the content's
+  // assets; the reason when the font cannot be read.
+  static engine::Expected<std::unique_ptr<Resources>> fromContent(const platform::Assets& content);
 
   const Font& font() const { return font_; }
   GlyphAtlas& atlas() { return atlas_; }

@@ -11,22 +11,22 @@
 #include "phone/app_types.h"
 #include "world/runner.h"
 #include "world/script.h"
+#include "world/script_file.h"
 
 namespace cli {
 
 namespace {
 
-// The names of the files in `folder` with the extension, without it ("" keeps the whole name).
-std::vector<std::string> namesIn(const std::filesystem::path& folder,
-                                 const std::string& extension) {
+// The names of the files in `folder` of the assets with the extension, without it ("" keeps the
+// whole name).
+std::vector<std::string> namesIn(const platform::Assets& assets, std::string_view folder,
+                                 std::string_view extension) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
+  for (std::string& name : assets.list(folder)) {
     if (extension.empty()) {
-      names.push_back(entry.path().filename().string());
-    } else if (entry.path().extension() == extension) {
-      names.push_back(entry.path().stem().string());
+      names.push_back(std::move(name));
+    } else if (name.size() > extension.size() && name.ends_with(extension)) {
+      names.push_back(name.substr(0, name.size() - extension.size()));
     }
   }
   return names;
@@ -39,10 +39,12 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 // The checks of what a parsed scene names outside itself: pictures and packed assets.
 class NamedFiles {
  public:
-  explicit NamedFiles(const std::filesystem::path& content)
-      : pictures_(namesIn(content / "pictures", ".png")),
-        assetsFolder_((content / "assets").string()),
-        assets_(namesIn(content / "assets", "")) {}
+  // Over the content's folder: the app reads its packed assets from there, by the one rule of
+  // every read of a packed asset.
+  explicit NamedFiles(const host::FolderAssets& content)
+      : pictures_(namesIn(content, "pictures", ".png")),
+        assetsFolder_(content.path("assets")),
+        assets_(namesIn(content, "assets", "")) {}
 
   void check(const engine::SceneData& scene, engine::Errors& problems) const {
     engine::forEachPart(scene, [&](const std::string& path, const engine::ComponentData& part) {
@@ -114,7 +116,8 @@ void registerAppTypes(engine::ComponentRegistry& registry) {
   phone::registerAppTypes(registry);
 }
 
-AppScenes::AppScenes(const std::filesystem::path& content) : library(content / "scenes", registry) {
+AppScenes::AppScenes(const std::filesystem::path& content)
+    : assets(content.string()), library(platform::sceneFilesIn(assets, "scenes"), registry) {
   registerAppTypes(registry);
 }
 
@@ -133,16 +136,14 @@ engine::Errors checkContent(const std::filesystem::path& content, AppScenes& app
             "assets/)"};
   }
   engine::SceneLibrary& library = appScenes.library;
-  std::vector<std::string> names = namesIn(scenes, ".json");
-  std::erase(names, "manifest");
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = library.sceneNames();
   if (auto first = library.firstScene(); !first) {
     problems.push_back(first.error().message);
   } else if (!library.contains(*first)) {
     problems.push_back("manifest.json: first: no scene \"" + *first + "\"" +
                        engine::didYouMean(*first, names));
   }
-  const NamedFiles files(content);
+  const NamedFiles files(appScenes.assets);
   for (const auto& name : names) {
     // A file with errors is checked as far as it could be read: one error hides no other.
     engine::SceneReading reading = library.read(name);
@@ -156,14 +157,26 @@ engine::Errors checkContent(const std::filesystem::path& content, AppScenes& app
   return problems;
 }
 
+engine::Errors contentWarnings(const platform::Assets& content) {
+  engine::Errors warnings;
+  for (const std::string& name : content.list("assets")) {
+    const std::string asset = "assets/" + name;
+    const auto size = content.size(asset);
+    if (!size || *size <= platform::kMaxPackedAssetBytes) continue;
+    warnings.push_back(asset + ": larger than its limit of " +
+                       std::to_string(platform::kMaxPackedAssetBytes) + " bytes (" +
+                       std::to_string(*size) + " bytes): installing it fails");
+  }
+  return warnings;
+}
+
 engine::Errors checkContentAndRoad(const std::filesystem::path& content,
                                    const std::filesystem::path& roadFile) {
   engine::Errors problems = checkContent(content);
-  std::ifstream in(roadFile, std::ios::binary);
-  if (in) {
-    std::stringstream text;
-    text << in.rdbuf();
-    checkScript(text.str(), roadFile.string(), problems);
+  if (auto road = readRoadScript(roadFile); !road) {
+    problems.push_back(road.error().message);
+  } else if (*road) {
+    checkScript(**road, roadFile.string(), problems);
   }
   checkScript(typicalRoadScript(), "typical-road.txt (built in)", problems);
   return problems;

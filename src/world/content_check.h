@@ -6,6 +6,7 @@
 #include "engine/component_type.h"
 #include "engine/expected.h"
 #include "engine/scene_data.h"
+#include "host/folder_assets.h"
 
 namespace cli {
 
@@ -13,12 +14,14 @@ namespace cli {
 void registerAppTypes(engine::ComponentRegistry& registry);
 
 // The scenes of an app's content folder over every component type of the app: what the content
-// check reads, and then the world runs, so that a run parses each scene once.
+// check reads, and then the world runs, so that a run parses each scene once. They are read
+// through the content folder's assets, as every file of the content is.
 struct AppScenes {
   explicit AppScenes(const std::filesystem::path& content);
   AppScenes(const AppScenes&) = delete;
   AppScenes& operator=(const AppScenes&) = delete;
 
+  host::FolderAssets assets;
   engine::ComponentRegistry registry;
   engine::SceneLibrary library;
 };
@@ -33,7 +36,13 @@ engine::Errors checkContent(const std::filesystem::path& content);
 // The same, reading the scenes through `scenes` (of the same content folder), which keeps them.
 engine::Errors checkContent(const std::filesystem::path& content, AppScenes& scenes);
 
-// The same, and the typical road's script: its file when there is one, and the built-in copy.
+// What the content check warns of: what lets the app run, but fails when the app gets there. A
+// packed asset larger than the app reads (platform::kMaxPackedAssetBytes), whose install fails:
+// "assets/NAME: larger than its limit of <limit> bytes (<size> bytes): installing it fails".
+engine::Errors contentWarnings(const platform::Assets& content);
+
+// The same, and the typical road's script: its file when there is one (which must be a regular
+// file of a script's size), and the built-in copy.
 engine::Errors checkContentAndRoad(const std::filesystem::path& content,
                                    const std::filesystem::path& roadFile);
 

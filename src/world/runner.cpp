@@ -143,7 +143,10 @@ void Runner::applySettings(const Script& settings) {
 
 bool Runner::fail(const Command& c, const std::string& message, int code) {
   trace_.flush();
-  errors_ << printable(file_ + ":" + std::to_string(c.line) + ": " + message, LineBreaks::Keep)
+  // Written as the trace writes its lines, its folders by name.
+  errors_ << printable(
+                 file_ + ":" + std::to_string(c.line) + ": " + trace_.withFolderNames(message),
+                 LineBreaks::Keep)
           << "\n";
   code_ = code;
   return false;

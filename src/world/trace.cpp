@@ -1,6 +1,7 @@
 #include "world/trace.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "world/trace_kinds.h"
@@ -9,23 +10,41 @@ namespace cli {
 
 Trace::Trace(std::ostream& out, TraceOptions options) : out_(out), options_(std::move(options)) {}
 
+namespace {
+
+// Whether `c` may continue a file's name in the folders the trace names, as in "device-70" after
+// "device-7": then the folder does not end there.
+bool continuesAName(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+}
+
+}  // namespace
+
 void Trace::nameFolder(const std::filesystem::path& folder, std::string name) {
-  std::string text = folder.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/')
-    text.pop_back();
-  if (text.empty()) return;
-  folders_.emplace_back(std::move(text), std::move(name));
+  const auto add = [&](const std::filesystem::path& path) {
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+      text.pop_back();
+    if (text.empty()) return;
+    for (const auto& [known, _] : folders_) {
+      if (known == text) return;
+    }
+    folders_.emplace_back(std::move(text), name);
+  };
+  add(folder);
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, ec);
+  if (!ec) add(resolved);
   std::stable_sort(folders_.begin(), folders_.end(),
                    [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
-std::string Trace::named(std::string detail) const {
+std::string Trace::withFolderNames(std::string detail) const {
   for (const auto& [folder, name] : folders_) {
     std::size_t at = 0;
     while ((at = detail.find(folder, at)) != std::string::npos) {
-      // Only the whole folder: what follows is the end, a separator, a quote or a space.
       const std::size_t end = at + folder.size();
-      if (end < detail.size() && detail[end] != '/' && detail[end] != '"' && detail[end] != ' ') {
+      if (end < detail.size() && continuesAName(detail[end])) {
         ++at;
         continue;
       }
@@ -37,7 +56,7 @@ std::string Trace::named(std::string detail) const {
 }
 
 void Trace::write(const host::JournalEntry& entry) {
-  TraceLine line{entry.time, entry.kind, named(entry.detail)};
+  TraceLine line{entry.time, entry.kind, withFolderNames(entry.detail)};
   if (options_.only.empty() || options_.only.contains(line.kind)) {
     // Each line goes out whole as it happens, to a pipe or a file too: a reader sees it at once,
     // and a run that ends early, however it ends, leaves its trace up to that moment.

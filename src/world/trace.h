@@ -38,8 +38,14 @@ class Trace {
  public:
   Trace(std::ostream& out, TraceOptions options);
 
-  // A folder that the trace names instead of writing it out, e.g. {"/tmp/device-1", "<data>"}.
+  // A folder that the trace names instead of writing it out, e.g. {"/tmp/device-1", "<data>"}:
+  // by its path as given and, where links lead elsewhere, by the path they lead to, which is
+  // what messages about the files a link leads to show. A path is named wherever it stands
+  // whole: up to the end of the text or any character that cannot continue a name (a "/", a
+  // quote, a space, a ":", a bracket).
   void nameFolder(const std::filesystem::path& folder, std::string name);
+  // The text with the named folders written by name, as in the trace's lines.
+  std::string withFolderNames(std::string text) const;
 
   void write(const host::JournalEntry& entry);
   // Keeps the lines from now on (off: none is kept, as a long run without expectations needs).
@@ -56,8 +62,6 @@ class Trace {
   static std::string json(const TraceLine& line);
 
  private:
-  std::string named(std::string detail) const;
-
   std::ostream& out_;
   TraceOptions options_;
   // Longest folder first, so that a folder inside another is named as itself.

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/address_space.h"
 #include "support/command_run.h"
 
 namespace {
@@ -450,6 +451,74 @@ TEST(Scenario, BrokenContentStopsRunPreviewAndCheckBeforeAnythingRuns) {
   EXPECT_EQ(check.exitCode, 1);
   EXPECT_THAT(check.out, testing::HasSubstr(problem));
   EXPECT_EQ(companion("check").exitCode, 0);
+  std::filesystem::remove_all(content);
+}
+
+// A manifest that is a pipe was read for ever by check and run; it is refused unread. Each
+// command runs under a time limit, so that a hang fails the test (timeout's exit code, 124)
+// rather than hanging it.
+TEST(Scenario, AManifestThatIsAPipeStopsCheckAndRunInsteadOfHangingThem) {
+  const std::string content = temporaryPath("content");
+  std::filesystem::copy(source("content"), content, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(content + "/scenes/manifest.json");
+  ASSERT_EQ(::mkfifo((content + "/scenes/manifest.json").c_str(), 0600), 0);
+  const std::string problem = content + "/scenes/manifest.json is not a regular file";
+  const Trace check = companion("check --content " + content, "timeout 60 ");
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_THAT(check.out, testing::HasSubstr(problem));
+  const Trace run = companion("run --content " + content, "timeout 60 ");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err, testing::HasSubstr(problem));
+  std::filesystem::remove_all(content);
+}
+
+// The mod-install scenario up to its install tap and a second after it, without its
+// expectations of a copy.
+std::string modInstallUpToTheTap() {
+  std::ifstream in(source("scenarios/mod-install.txt"));
+  std::string script;
+  for (std::string line; std::getline(in, line);) {
+    script += line + "\n";
+    if (line.rfind("tap InstallWorld", 0) == 0) break;
+  }
+  return script + "wait 1\n";
+}
+
+// A packed mod the app cannot hold fails its install, and the run goes on to its end: one over
+// the packed-asset limit (a sparse tebibyte) is refused by its size, and one under it that the
+// memory cannot hold (under an address-space limit set in the child's shell) fails as it is
+// read. Either ended the process with an allocation failure on the reading thread.
+TEST(Scenario, APackedModTheAppCannotHoldFailsItsInstallAndTheRunGoesOn) {
+  const std::string content = temporaryPath("content");
+  std::filesystem::copy(source("content"), content, std::filesystem::copy_options::recursive);
+  const std::string mod = content + "/assets/SkyIsland.zip";
+  const std::string script = modInstallUpToTheTap();
+  const std::string read = "http GET <content>/assets/SkyIsland.zip -> data-processing-error";
+  const std::string failed =
+      "log Installer: ModInstaller: cannot read <content>/assets/SkyIsland.zip: "
+      "data-processing-error: ";
+
+  ASSERT_EQ(std::system(("truncate -s 1T " + mod).c_str()), 0);
+  const Trace huge = runScript(script, "--content " + content);
+  EXPECT_EQ(huge.exitCode, 0) << huge.err;
+  EXPECT_TRUE(huge.has(read)) << huge.out;
+  EXPECT_TRUE(huge.has(failed + "the answer is larger than its limit of 268435456 bytes"))
+      << huge.out;
+  EXPECT_FALSE(huge.has("file SkyIsland.zip")) << huge.out;
+  // The check foresees it, as a warning: the content can run.
+  const Trace check = companion("check --content " + content);
+  EXPECT_EQ(check.exitCode, 0) << check.out;
+  EXPECT_THAT(check.out, testing::HasSubstr("warning: assets/SkyIsland.zip: larger than its "
+                                            "limit of 268435456 bytes (1099511627776 bytes)"));
+
+  // (A sanitizer reserves vast address space of its own: there the limit is left out.)
+#if !COMPANION_UNDER_SANITIZER
+  ASSERT_EQ(std::system(("truncate -s 30M " + mod).c_str()), 0);
+  const Trace tight = runScript(script, "--content " + content, "ulimit -v 40000; exec ");
+  EXPECT_EQ(tight.exitCode, 0) << tight.err;
+  EXPECT_TRUE(tight.has(read)) << tight.out;
+  EXPECT_TRUE(tight.has(failed + "no memory to hold the answer")) << tight.out;
+#endif
   std::filesystem::remove_all(content);
 }
 

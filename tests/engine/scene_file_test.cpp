@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <typeindex>
 #include <utility>
@@ -295,6 +298,50 @@ TEST_F(SceneFiles, AFileTheJsonLibraryCannotReadIsAnErrorOfItsLoadAndOfNothingEl
     auto first = library.firstScene();
     ASSERT_FALSE(first) << text;
     EXPECT_THAT(first.error().message, testing::StartsWith(error));
+  }
+}
+
+// A manifest or a scene that is not a regular file, or larger than a scene may be, is refused
+// before it is read: a link to a device or a pipe would be read for ever.
+TEST_F(SceneFiles, AFileThatIsNotARegularFileOfASceneSizeIsRefusedUnread) {
+  testsupport::SceneFolder folder;
+  folder.scene("One", R"([{"name": "A"}])");
+  const auto make = [&](const std::string& file, const std::string& kind) {
+    const std::filesystem::path path = folder.path() / file;
+    if (kind == "pipe") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else if (kind == "huge") {
+      folder.write(file, "{}");
+      std::filesystem::resize_file(path, engine::kMaxSceneFileBytes + 1);  // sparse
+    } else {
+      std::filesystem::create_symlink(kind, path);
+    }
+  };
+  const struct {
+    const char* kind;
+    const char* refusal;
+  } cases[] = {
+      {"pipe", "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {"/dev/urandom", "is not a regular file"},
+      {"huge", "is larger than its limit of 16777216 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::filesystem::remove(folder.path() / "manifest.json");
+    std::filesystem::remove(folder.path() / "Two.json");
+    make("manifest.json", c.kind);
+    make("Two.json", c.kind);
+    engine::SceneLibrary library(folder.path(), registry);
+    const auto first = library.firstScene();
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error().message, (folder.path() / "manifest.json").string() + " " + c.refusal);
+    EXPECT_EQ(library.preload(), 1u);
+    const auto two = library.get("Two");
+    ASSERT_FALSE(two);
+    EXPECT_THAT(two.error(),
+                testing::ElementsAre("no scene \"Two\" (" + (folder.path() / "Two.json").string() +
+                                     " " + c.refusal + ")"));
   }
 }
 

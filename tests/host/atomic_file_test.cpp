@@ -37,14 +37,33 @@ TEST(AtomicFile, MissingFolderIsAnErrorAndCreatesNothing) {
   EXPECT_TRUE(folder.names().empty());
 }
 
-TEST(AtomicFile, ReplacedFileKeepsItsPermissions) {
-  TempFolder folder;
-  folder.write("a.txt", "old");
-  ::chmod(folder.file("a.txt").c_str(), 0640);
-  ASSERT_EQ(failure(writeFileAtomically(folder.file("a.txt"), std::string_view("new"))), "");
-  struct stat st {};
-  ASSERT_EQ(::stat(folder.file("a.txt").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
+// A replaced file keeps its permissions; anything else in its place (nothing, a link) gives way
+// to a file private to the user, as app data is. A link's target is no file of the writer's: its
+// permissions are not taken over.
+TEST(AtomicFile, ReplacedFileKeepsItsPermissionsAndANewOneIsPrivate) {
+  const struct {
+    const char* before;
+    mode_t mode;
+  } cases[] = {{"nothing", 0600}, {"a file of mode 0640", 0640}, {"a link to a file", 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    TempFolder folder;
+    const std::string before = c.before;
+    folder.write("target.txt", "the link's target");
+    ::chmod(folder.file("target.txt").c_str(), 0644);
+    if (before == "a file of mode 0640") {
+      folder.write("a.txt", "old");
+      ::chmod(folder.file("a.txt").c_str(), 0640);
+    } else if (before == "a link to a file") {
+      ASSERT_EQ(::symlink(folder.file("target.txt").c_str(), folder.file("a.txt").c_str()), 0);
+    }
+    ASSERT_EQ(failure(writeFileAtomically(folder.file("a.txt"), std::string_view("new"))), "");
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.file("a.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, c.mode);
+    EXPECT_EQ(folder.read("target.txt"), "the link's target");
+  }
 }
 
 // Fails the N-th system call of a replacement, for every N and several errors: before the

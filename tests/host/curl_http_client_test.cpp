@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,20 +14,9 @@
 #include "host/journal.h"
 #include "loopback_server.h"
 #include "raw_http_server.h"
+#include "support/address_space.h"
 #include "support/clocks.h"
 #include "temp_folder.h"
-
-// Sanitizers reserve vast address space of their own, so the address-space limit is left out.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define COMPANION_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define COMPANION_UNDER_SANITIZER 1
-#endif
-#endif
-#ifndef COMPANION_UNDER_SANITIZER
-#define COMPANION_UNDER_SANITIZER 0
-#endif
 
 namespace platform {
 // Outcomes by name in failure messages.
@@ -49,17 +38,6 @@ bool finish(host::CurlHttpClient& client, const platform::HttpRequest& request) 
     if (!request.done()) std::this_thread::sleep_for(1ms);
   }
   return request.done();
-}
-
-// Lets the process map at most `bytes` more than it has mapped now.
-[[maybe_unused]] void limitAddressSpaceGrowth(std::size_t bytes) {
-  std::ifstream status("/proc/self/status");
-  std::size_t mappedKiB = 0;
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmSize:", 0) == 0) mappedKiB = std::stoul(line.substr(7));
-  }
-  const rlimit limit{mappedKiB * 1024 + bytes, RLIM_INFINITY};
-  ::setrlimit(RLIMIT_AS, &limit);
 }
 
 struct CurlFixture : ::testing::Test {
@@ -245,7 +223,7 @@ int readPastTheMemory() {
   options.packedAssetsFolder = folder.path();
   options.maxPackedAssetBytes = std::size_t{1} << 40;
   host::CurlHttpClient client(options);
-  limitAddressSpaceGrowth(std::size_t{384} << 20);
+  testsupport::limitAddressSpaceGrowth(std::size_t{384} << 20);
   auto request = client.get(folder.file("big.mod"));
   const bool done = finish(client, *request);
   std::fprintf(stderr, "%s: %s\n", platform::httpResultName(request->result()),
@@ -304,9 +282,11 @@ TEST_F(CurlFixture, MissingOrForeignFilesFailWithoutBody) {
   ASSERT_NE(empty->body(), nullptr);  // an empty body, not none
   EXPECT_TRUE(empty->body()->empty());
 
+  // A pipe is refused before the worker would wait on it for ever.
+  ASSERT_EQ(::mkfifo(assets.file("pipe.mod").c_str(), 0600), 0);
   for (const std::string& location :
        {assets.file("missing.mod"), assets.file("../escape.mod"), std::string("/etc/hostname"),
-        std::string("file:///etc/hostname")}) {
+        std::string("file:///etc/hostname"), assets.file("pipe.mod")}) {
     SCOPED_TRACE(location);
     auto request = client->get(location);
     ASSERT_TRUE(finish(*client, *request));

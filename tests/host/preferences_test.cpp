@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <future>
@@ -46,6 +47,25 @@ TEST(FilePreferences, AbsentFileGivesDefaultsAndWritesSurviveReopening) {
   EXPECT_EQ(again->getString("quote", ""), "a \"b\"\nc");
   EXPECT_TRUE(f.log.empty());
   EXPECT_EQ(f.folder.names(), std::vector<std::string>{"prefs.json"});
+}
+
+// The store's file is private to the user, however it was there before: one that was a link to
+// a file anyone may read is read through the link, then replaced by a file of the store's own.
+TEST(FilePreferences, AFileThatWasALinkIsReplacedByAPrivateOne) {
+  Prefs f;
+  f.folder.write("elsewhere.json", "{\"kept\": 7}");
+  ::chmod(f.folder.file("elsewhere.json").c_str(), 0644);
+  ASSERT_EQ(::symlink(f.folder.file("elsewhere.json").c_str(), f.folder.file("prefs.json").c_str()),
+            0);
+  auto prefs = f.open();
+  EXPECT_EQ(prefs->getInt("kept", 0), 7);
+  prefs->setInt("GDPRKEYBEN", 1);
+  struct stat st {};
+  ASSERT_EQ(::lstat(f.folder.file("prefs.json").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(f.open()->getInt("kept", 0), 7);
+  EXPECT_EQ(f.folder.read("elsewhere.json"), "{\"kept\": 7}");
 }
 
 TEST(FilePreferences, BytesThatAreNotUtf8AreStoredAsReplacementCharacters) {

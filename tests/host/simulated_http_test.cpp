@@ -1,8 +1,19 @@
 #include "host/simulated_http.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "host/curl_http_client.h"
 #include "host/journal.h"
+#include "platform/assets.h"
+#include "support/address_space.h"
 #include "support/clocks.h"
 #include "temp_folder.h"
 
@@ -121,23 +132,93 @@ TEST_F(SimulatedFixture, OfflineFailsEveryNetworkRequestButNotPackedAssets) {
 TEST_F(SimulatedFixture, PackedAssetsComeFromTheFileSystem) {
   assets.write("worlds/a.mod", std::string("a\0b", 3));
   assets.write("empty.mod", "");
+  // A tebibyte, sparse: refused by its size, before any of it is read or held.
+  assets.write("huge.mod", "");
+  std::filesystem::resize_file(assets.file("huge.mod"), std::uintmax_t{1} << 40);
+  ASSERT_EQ(::mkfifo(assets.file("pipe.mod").c_str(), 0600), 0);
   auto byPath = http.get(assets.file("worlds/a.mod"));
   auto byUrl = http.get("file://" + assets.file("worlds/a.mod"));
   auto empty = http.get(assets.file("empty.mod"));
-  auto missing = http.get(assets.file("missing.mod"));
-  auto foreign = http.get("/etc/hostname");
+  struct Failed {
+    std::unique_ptr<platform::HttpRequest> request;
+    HttpResult result;
+    std::string error;
+  };
+  const Failed failed[] = {
+      {http.get(assets.file("missing.mod")), HttpResult::ConnectionError, "cannot read"},
+      {http.get("/etc/hostname"), HttpResult::ConnectionError, "lies outside the folder"},
+      {http.get(assets.file("pipe.mod")), HttpResult::ConnectionError, "cannot read"},
+      {http.get(assets.file("huge.mod")), HttpResult::DataProcessingError,
+       "the answer is larger than its limit of 268435456 bytes"},
+  };
   advance(0.5);
   EXPECT_EQ(byPath->text(), std::string("a\0b", 3));
   EXPECT_EQ(byPath->status(), 0);
   EXPECT_EQ(byUrl->text(), std::string("a\0b", 3));
   ASSERT_NE(empty->body(), nullptr);
   EXPECT_TRUE(empty->body()->empty());
-  for (const auto* failed : {missing.get(), foreign.get()}) {
-    EXPECT_EQ(failed->result(), HttpResult::ConnectionError);
-    EXPECT_EQ(failed->body(), nullptr);
-    EXPECT_FALSE(failed->error().empty());
+  for (const auto& f : failed) {
+    SCOPED_TRACE(f.error);
+    EXPECT_EQ(f.request->result(), f.result);
+    EXPECT_EQ(f.request->body(), nullptr);
+    EXPECT_THAT(f.request->error(), testing::HasSubstr(f.error));
   }
 }
+
+// Both networks hold a packed asset to the same limit before reading any of it, and refuse a
+// larger one in the same words.
+TEST(PackedAssetLimit, IsTheSameOnTheSimulatedAndTheRealNetwork) {
+  hosttest::TempFolder assets;
+  assets.write("huge.mod", "");
+  std::filesystem::resize_file(assets.file("huge.mod"), platform::kMaxPackedAssetBytes + 1);
+  testsupport::ManualClock clock;
+  host::SimulatedHttp simulated(assets.path(), clock);
+  host::CurlHttpOptions options;
+  options.packedAssetsFolder = assets.path();
+  host::CurlHttpClient real(options);
+  EXPECT_EQ(options.maxPackedAssetBytes, platform::kMaxPackedAssetBytes);
+
+  auto fromSimulated = simulated.get(assets.file("huge.mod"));
+  auto fromReal = real.get(assets.file("huge.mod"));
+  clock.advance(1.0);
+  simulated.poll();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fromReal->done() && std::chrono::steady_clock::now() < deadline) {
+    real.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (const auto* request : {fromSimulated.get(), fromReal.get()}) {
+    EXPECT_EQ(request->result(), HttpResult::DataProcessingError);
+    EXPECT_EQ(request->body(), nullptr);
+    EXPECT_EQ(request->error(), "the answer is larger than its limit of 268435456 bytes");
+  }
+}
+
+#if !COMPANION_UNDER_SANITIZER
+// Reads a 64 MB packed asset while the process may map only a few megabytes more; answers the
+// exit code: 0 when the request failed cleanly.
+int readPastTheMemory() {
+  hosttest::TempFolder assets;
+  assets.write("big.mod", "");
+  std::filesystem::resize_file(assets.file("big.mod"), std::size_t{64} << 20);  // sparse
+  testsupport::ManualClock clock;
+  host::SimulatedHttp http(assets.path(), clock);
+  testsupport::limitAddressSpaceGrowth(std::size_t{16} << 20);
+  auto request = http.get(assets.file("big.mod"));
+  clock.advance(1.0);
+  http.poll();
+  std::fprintf(stderr, "%s: %s\n", platform::httpResultName(request->result()),
+               request->error().c_str());
+  return request->result() == HttpResult::DataProcessingError && !request->body() ? 0 : 1;
+}
+
+// Memory that runs out on the thread that reads a packed asset fails the read, not the process.
+TEST(SimulatedOutOfMemory, APackedAssetThatCannotBeHeldIsADataError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(readPastTheMemory()), testing::ExitedWithCode(0),
+              "data-processing-error: no memory to hold the answer");
+}
+#endif
 
 TEST_F(SimulatedFixture, DestroyedRequestIsNeverDelivered) {
   http.route("https://probe.example/", SimulatedAnswer::success("ok"));

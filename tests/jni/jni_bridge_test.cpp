@@ -195,6 +195,36 @@ TEST_F(JniBridgeTest, ResultsMapBackByTheirType) {
     EXPECT_EQ(shown(bridge->callStatic(kValues, c.method, c.args)), c.value) << c.method;
 }
 
+// A byte[] comes back as an object, whose bytes are copied only when they fit the limit.
+TEST_F(JniBridgeTest, AByteArrayResultIsCopiedWithinItsLimit) {
+  const JavaObjectRef bytes = object(bridge->callStatic(kValues, "bytes", {300}));
+  ASSERT_EQ(bytes->className(), "[B");
+  const auto copied = bridge->readByteArray(bytes, 300);
+  ASSERT_TRUE(copied) << copied.error().message;
+  ASSERT_EQ(copied->size(), 300u);
+  EXPECT_EQ((*copied)[0], 0);
+  EXPECT_EQ((*copied)[255], 255);
+  EXPECT_EQ((*copied)[299], 43);  // 299 as a byte
+  const struct {
+    JavaObjectRef array;
+    std::string error;
+  } refused[] = {
+      {bytes,
+       "java.lang.IllegalArgumentException: a byte[] of 300 bytes, more than the limit of "
+       "299"},
+      {object(bridge->callStatic(kValues, "make", {})),
+       "java.lang.ClassCastException: a com.companion.probe.Values is no byte[]"},
+      {std::make_shared<Foreign>(),
+       "java.lang.IllegalArgumentException: no byte[] from this "
+       "bridge"},
+  };
+  for (const auto& r : refused) {
+    const auto read = bridge->readByteArray(r.array, 299);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().message, r.error);
+  }
+}
+
 TEST_F(JniBridgeTest, StaticFieldsMapBackAlike) {
   const struct {
     const char* field;

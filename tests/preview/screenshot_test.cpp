@@ -1,6 +1,7 @@
 #include "preview/screenshotter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -301,6 +302,27 @@ TEST_F(Screenshots, APictureThatKeepsItsShapeIsFittedAndCentred) {
   EXPECT_NEAR(square.left + square.width() / 2.0, kept.x + kept.width / 2, 1);
   const ScreenRect stretched = rectOf("Canvas/Stretched");
   EXPECT_NEAR(inkIn(*shot, stretched, Rgb{0, 0, 0}).width(), stretched.width, 1);
+}
+
+// A picture file that is a pipe or a device is not read (it would be read for ever): its image
+// shows its colour only, as one whose picture is missing.
+TEST(ScreenshotPictures, APictureThatIsNotARegularFileIsDrawnAsItsColourOnly) {
+  testsupport::SceneFolder content;
+  std::filesystem::create_directories(content.path() / "pictures");
+  ASSERT_EQ(::mkfifo((content.path() / "pictures/pipe.png").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", content.path() / "pictures/zero.png");
+  testsupport::TestRuntime app;
+  app.scenes.scene("S", R"([{"name": "Cam", "camera": {"background": "#000000FF"}},
+    {"name": "C", "children": [
+      {"name": "Pipe", "image": {"color": "#00FF00FF", "picture": "pipe"},
+       "rect": {"anchorMin": [0, 0.5], "anchorMax": [1, 1]}},
+      {"name": "Zero", "image": {"color": "#0000FFFF", "picture": "zero"},
+       "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.5]}}]}])");
+  app.start("S");
+  preview::Screenshotter shots{withFontAndRed(content).path(), kWidth, kHeight};
+  const preview::Pixels shot(shots.render(*app, {}));
+  EXPECT_EQ(pixelAt(shot, kWidth / 2, kHeight / 4), (Rgb{0, 255, 0}));
+  EXPECT_EQ(pixelAt(shot, kWidth / 2, 3 * kHeight / 4), (Rgb{0, 0, 255}));
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include "host/folder_assets.h"
+#include "platform/assets.h"
 
 namespace {
 
@@ -157,6 +161,55 @@ TEST(ContentCheck, ARequiredFieldSetToARefusedValueHasThatOneProblem) {
               testing::ElementsAre(testing::HasSubstr(
                   "RobloxFinal.json: Final RobloxFinal.ConsentWindow: expected an "
                   "object reference, not 5")));
+}
+
+// A content file that is not a regular file is a problem of its own, found without reading it:
+// a link to a device or a pipe in the manifest's place hung the check and the run.
+TEST(ContentCheck, AFileThatIsNotARegularFileIsAProblemAndNotAHang) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::string line;
+  } cases[] = {
+      {"a pipe", "scenes/manifest.json", "scenes/manifest.json is not a regular file"},
+      {"/dev/zero", "scenes/manifest.json", "scenes/manifest.json is not a regular file"},
+      {"/dev/urandom", "scenes/manifest.json", "scenes/manifest.json is not a regular file"},
+      {"a pipe", "scenes/Mods.json", "no scene \"Mods\""},
+      {"/dev/zero", "pictures/star.png", "no picture \"star\""},
+      {"a pipe", "assets/SkyIsland.zip", "no packed asset \"SkyIsland.zip\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + " as " + c.what);
+    ContentCopy content;
+    const fs::path file = content.path() / c.file;
+    fs::remove(file);
+    if (std::string(c.what) == "a pipe") {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else {
+      fs::create_symlink(c.what, file);
+    }
+    EXPECT_THAT(cli::checkContent(content.path()), testing::Contains(testing::HasSubstr(c.line)));
+  }
+  ContentCopy content;
+  const fs::path road = content.path() / "typical-road.txt";
+  ASSERT_EQ(::mkfifo(road.c_str(), 0600), 0);
+  EXPECT_THAT(cli::checkContentAndRoad(content.path(), road),
+              testing::ElementsAre(road.string() + " is not a regular file"));
+}
+
+// A packed asset larger than the app reads lets the app run, but its install would fail: a
+// warning, not a problem.
+TEST(ContentCheck, APackedAssetOverItsLimitIsAWarning) {
+  ContentCopy content;
+  const fs::path huge = content.path() / "assets/SkyIsland.zip";
+  fs::resize_file(huge, std::uintmax_t{1} << 40);  // sparse
+  EXPECT_THAT(cli::checkContent(content.path()), testing::IsEmpty());
+  EXPECT_THAT(cli::contentWarnings(host::FolderAssets(content.path().string())),
+              testing::ElementsAre("assets/SkyIsland.zip: larger than its limit of 268435456 "
+                                   "bytes (1099511627776 bytes): installing it fails"));
+  fs::resize_file(huge, platform::kMaxPackedAssetBytes);
+  EXPECT_THAT(cli::contentWarnings(host::FolderAssets(content.path().string())),
+              testing::IsEmpty());
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "world/trace_kinds.h"
@@ -81,6 +84,37 @@ TEST(Trace, FoldersAreWrittenByNameAndOnlyTheChosenKindsAreWritten) {
   trace.keepLines(false);
   trace.write({5.0, "scene", "Other", {}});
   EXPECT_EQ(trace.end(), 5u);
+}
+
+// The data folder is <data> in every message that names it: whatever follows its path, and by the
+// path its links lead to as well (a write's errors name the file it reached through them).
+TEST(Trace, TheDataFolderIsNamedInEveryMessageThatShowsIt) {
+  const std::filesystem::path real =
+      std::filesystem::temp_directory_path() / ("companion-trace-" + std::to_string(::getpid()));
+  const std::filesystem::path link = real.string() + "-link";
+  std::filesystem::create_directories(real);
+  std::filesystem::create_directory_symlink(real, link);
+  std::ostringstream out;
+  cli::Trace trace(out, {});
+  trace.nameFolder(link, "<data>");
+  const std::string l = link.string();
+  const std::string r = real.string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"cannot create a temporary file in " + l + ": No space left on device",
+       "cannot create a temporary file in <data>: No space left on device"},
+      {"cannot write " + l + "/files/a.zip: cannot replace " + r + "/files/a.zip: Is a directory",
+       "cannot write <data>/files/a.zip: cannot replace <data>/files/a.zip: Is a directory"},
+      {"(" + l + "), " + r + ";", "(<data>), <data>;"},
+      {"InstallMod \"" + l + "/files/a.zip\"", "InstallMod \"<data>/files/a.zip\""},
+      // Another folder that only starts like it stays as it is.
+      {l + "2/a " + r + ".old " + r + "-b", l + "2/a " + r + ".old " + r + "-b"},
+  };
+  for (const auto& [detail, shown] : cases) {
+    SCOPED_TRACE(detail);
+    EXPECT_EQ(trace.withFolderNames(detail), shown);
+  }
+  std::filesystem::remove(link);
+  std::filesystem::remove_all(real);
 }
 
 TEST(Trace, JsonLinesCarryTheTimeTheKindAndTheFields) {

@@ -5,11 +5,18 @@ import android.content.ComponentName;
 import android.content.Context;
 import android.content.Intent;
 import android.content.pm.PackageManager;
+import android.content.res.AssetManager;
 import com.companion.standin.Phone;
 
-/** A stand-in for Android's Activity: starting intents and the package manager. */
+/** A stand-in for Android's Activity: starting intents, the package manager and the assets. */
 public class Activity extends Context {
   private final PackageManager packageManager = new PackageManager();
+
+  /** The phone's packed assets (Phone.setAssetFolder). */
+  @Override
+  public AssetManager getAssets() {
+    return new AssetManager(Phone.assetFolder());
+  }
 
   @Override
   public PackageManager getPackageManager() {

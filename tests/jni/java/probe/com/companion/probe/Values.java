@@ -74,6 +74,13 @@ public class Values {
     return "b".repeat(size);
   }
 
+  /** The bytes 0, 1, 2, ... of `size` bytes, each counted modulo 256. */
+  public static byte[] bytes(int size) {
+    final byte[] out = new byte[size];
+    for (int i = 0; i < size; ++i) out[i] = (byte) i;
+    return out;
+  }
+
   /** A new object holding `size` bytes. */
   public static Object blob(int size) {
     return new Blob(size);
