@@ -38,7 +38,8 @@ std::vector<Row> commandRows(const Options& options) {
     rows.push_back(instructionRow("companion run, in instructions", [&] {
       const double counted = countInstructions(options, run);
       const double trueCounted = countInstructions(options, {"/bin/true"});
-      return Row{"", count(counted), count(trueCounted), ratio(counted / trueCounted), "", ""};
+      return Row{"",      count(counted),         count(trueCounted), ratio(counted / trueCounted),
+                 "<= 5M", verdict(counted <= 5e6)};
     }));
   }
   std::filesystem::remove(script);
