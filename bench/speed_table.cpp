@@ -24,6 +24,7 @@
 #include "app_rows.h"
 #include "command_rows.h"
 #include "drawing_rows.h"
+#include "guide_size_rows.h"
 #include "install_rows.h"
 #include "monkey_rows.h"
 #include "options.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     {"companion run", bench::commandRows},
     {"app time", bench::appTimeRows},
     {"a page turn", bench::pageTurnRows},
+    {"a guide of many pages", bench::guideSizeRows},
     {"a monkey's day", bench::monkeyRows},
 #if COMPANION_BENCH_DRAWING
     {"drawing", bench::drawingRows},

@@ -42,9 +42,8 @@ constexpr bool canBeUnset(FieldKind kind) {
 }
 
 // A field value on its way from scene data to the field, references resolved to objects.
-using FieldValue =
-    std::variant<std::string, long long, double, bool, Color, Vec2, std::vector<std::string>,
-                 Object*, std::vector<Object*>, std::vector<ButtonBinding>>;
+using FieldValue = std::variant<std::string, long long, double, bool, Color, Vec2, TextList,
+                                Object*, std::vector<Object*>, std::vector<ButtonBinding>>;
 
 // How a member of type M is described: its kind, how a scene value is set into it (`set`, which
 // may refuse the value) and read back (`get`). A reference also names the object it refers to now
@@ -109,8 +108,17 @@ struct FieldTraits<Color> : detail::PlainField<Color, FieldKind::Color> {};
 template <>
 struct FieldTraits<Vec2> : detail::PlainField<Vec2, FieldKind::Point> {};
 template <>
-struct FieldTraits<std::vector<std::string>>
-    : detail::PlainField<std::vector<std::string>, FieldKind::TextList> {};
+struct FieldTraits<TextList> : detail::PlainField<TextList, FieldKind::TextList> {};
+// A list of its own, copied from the scene's: for a list that the component changes.
+template <>
+struct FieldTraits<std::vector<std::string>> {
+  static constexpr FieldKind kind = FieldKind::TextList;
+  static Expected<void> set(std::vector<std::string>& field, const FieldValue& v) {
+    field = std::get<TextList>(v).items();
+    return {};
+  }
+  static FieldValue get(const std::vector<std::string>& field) { return TextList(field); }
+};
 template <>
 struct FieldTraits<std::vector<ButtonBinding>>
     : detail::PlainField<std::vector<ButtonBinding>, FieldKind::Listeners> {};
@@ -124,7 +132,7 @@ struct FieldTraits<std::vector<Picture>> {
   static constexpr FieldKind kind = FieldKind::PictureList;
   static Expected<void> set(std::vector<Picture>& field, const FieldValue& v) {
     field.clear();
-    for (const auto& name : std::get<std::vector<std::string>>(v))
+    for (const auto& name : std::get<TextList>(v))
       field.push_back(Picture{name});
     return {};
   }
@@ -132,8 +140,18 @@ struct FieldTraits<std::vector<Picture>> {
     std::vector<std::string> names;
     for (const auto& p : field)
       names.push_back(p.name);
-    return names;
+    return TextList(std::move(names));
   }
+};
+
+template <>
+struct FieldTraits<PictureList> {
+  static constexpr FieldKind kind = FieldKind::PictureList;
+  static Expected<void> set(PictureList& field, const FieldValue& v) {
+    field = PictureList(std::get<TextList>(v));
+    return {};
+  }
+  static FieldValue get(const PictureList& field) { return field.names(); }
 };
 
 template <>

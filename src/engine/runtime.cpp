@@ -24,6 +24,7 @@ Runtime::~Runtime() {
   // End every component the way a process end does: scheduled work first, so no routine outlives
   // the state it refers to, then the objects.
   scheduled_.clear();
+  due_.scheduled = false;
   for (auto& root : std::vector<std::shared_ptr<Object>>(roots_))
     destroyNow(*root);
   roots_.clear();
@@ -66,23 +67,30 @@ void Runtime::frame(double deltaSeconds) {
   if (FrameHost* host = frameHost_->host) host->beginFrame();
   if (!frameHooks_.empty()) frameHooks_.raise();
 
-  if (focusPending_ != -1) deliverFocus();
-  // Components enabled from here on start in the next frame, and update from the one after.
-  const std::size_t updating = updaters_.size();
-  if (mayStart_) startComponents();
+  // Components enabled from the start step on start in the next frame, and update from the one
+  // after.
+  std::size_t updating = updaters_.size();
+  if (anyDue()) [[unlikely]] {
+    if (due_.focus) deliverFocus();
+    updating = updaters_.size();
+    if (due_.start) startComponents();
+  }
   for (std::size_t i = 0; i < updating; ++i) {
     Component* c = updaters_[i];
     if (c && c->updating_) guarded(*c, [&] { c->update(); });
   }
-  if (!taps_.empty()) deliverTaps();
-  if (!scheduled_.empty()) runScheduled();
-  if (endOfFrameDue_) endOfFrame();
+  if (anyDue()) [[unlikely]] {
+    if (due_.taps) deliverTaps();
+    if (due_.scheduled) runScheduled();
+    if (due_.endOfFrame) endOfFrame();
+  }
   inFrame_ = false;
 }
 
 void Runtime::deliverFocus() {
   const bool hasFocus = focusPending_ == 1;
   focusPending_ = -1;
+  due_.focus = false;
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -91,7 +99,7 @@ void Runtime::deliverFocus() {
 }
 
 void Runtime::startComponents() {
-  mayStart_ = false;
+  due_.start = false;
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -117,6 +125,7 @@ bool Runtime::tappable(const Object& o) {
 bool Runtime::tap(Object& buttonObject) {
   if (!tappable(buttonObject)) return false;
   taps_.push_back(buttonObject.weak_from_this());
+  due_.taps = true;
   return true;
 }
 
@@ -132,6 +141,7 @@ void Runtime::pressBack() {
 
 void Runtime::setFocus(bool hasFocus) {
   focusPending_ = hasFocus ? 1 : 0;
+  due_.focus = true;
 }
 
 Object* Runtime::find(std::string_view path) const {
@@ -176,7 +186,7 @@ Component* Runtime::addComponent(Object& object, std::string_view typeName) {
 void Runtime::loadScene(std::string_view name) {
   requestedScene_ = std::string(name);
   sceneRequested_ = true;
-  endOfFrameDue_ = true;
+  due_.endOfFrame = true;
 }
 
 void Runtime::keepAcrossLoads(Object& object) {
@@ -190,7 +200,7 @@ void Runtime::destroy(Object& object) {
   if (object.destroyRequested_) return;
   requestDestruction(object);
   toDestroy_.push_back(object.weak_from_this());
-  endOfFrameDue_ = true;
+  due_.endOfFrame = true;
 }
 
 void Runtime::quit() {
@@ -204,6 +214,7 @@ void Runtime::quit() {
 void Runtime::deliverTaps() {
   auto taps = std::move(taps_);
   taps_.clear();
+  due_.taps = false;
   for (const auto& weak : taps) {
     auto object = weak.lock();
     if (!object || !tappable(*object)) continue;
@@ -232,7 +243,7 @@ void Runtime::deliverTaps() {
 void Runtime::endOfFrame() {
   // What this step asks for itself waits for the next frame's end; what it finishes now does no
   // harm there.
-  endOfFrameDue_ = false;
+  due_.endOfFrame = false;
   if (sceneRequested_) {
     sceneRequested_ = false;
     const std::string name = std::move(requestedScene_);
@@ -298,7 +309,7 @@ void Runtime::destroyNow(Object& object) {
       std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
     }
     componentsEnded_ = true;
-    endOfFrameDue_ = true;
+    due_.endOfFrame = true;
   }
   detach(object);
 }
@@ -350,7 +361,7 @@ void Runtime::updateLiveness(Component& c) {
   if (live && !c.live_) {
     c.live_ = true;
     c.updating_ = c.started_;
-    mayStart_ = true;
+    due_.start = true;
     guarded(c, [&] { c.onEnable(); });
   } else if (!live && c.live_) {
     c.live_ = false;

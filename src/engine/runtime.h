@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -217,11 +218,22 @@ class Runtime {
   // the lists are left alone.
   bool componentsEnded_ = false;
   bool scheduledEnded_ = false;
-  // One of the end-of-frame step's conditions may hold: a scene load or a destruction was asked
-  // for, or a component or scheduled entry ended. A steady frame tests this one flag.
-  bool endOfFrameDue_ = false;
-  // A component went live since the start step last ran: until then none waits to start.
-  bool mayStart_ = false;
+  // The steps a frame takes besides its updates, each due or not. A steady frame has none due,
+  // and tests all of them as one word before its updates and once after.
+  struct Due {
+    bool focus = false;  // the focus changed (focusPending_ says how)
+    bool start = false;  // a component went live since the start step last ran
+    bool taps = false;   // taps wait for the input step
+    // Routines or delayed calls are scheduled (scheduled_ holds entries).
+    bool scheduled = false;
+    // One of the end-of-frame step's conditions may hold: a scene load or a destruction was
+    // asked for, or a component or scheduled entry ended.
+    bool endOfFrame = false;
+    bool unused[3] = {};
+  };
+  static_assert(sizeof(Due) == sizeof(std::uint64_t));
+  bool anyDue() const { return std::bit_cast<std::uint64_t>(due_) != 0; }
+  Due due_;
   std::vector<std::weak_ptr<Object>> taps_;
   std::vector<std::weak_ptr<Object>> toDestroy_;
 

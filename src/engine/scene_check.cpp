@@ -15,9 +15,7 @@ struct UnsetReason {
   std::string operator()(bool) const { return {}; }
   std::string operator()(const Color&) const { return {}; }
   std::string operator()(const Vec2&) const { return {}; }
-  std::string operator()(const std::vector<std::string>& list) const {
-    return list.empty() ? "empty" : "";
-  }
+  std::string operator()(const TextList& list) const { return list.empty() ? "empty" : ""; }
   std::string operator()(const ObjectPath& p) const { return p.path.empty() ? "not set" : ""; }
   std::string operator()(const std::vector<ObjectPath>& list) const {
     if (list.empty()) return "empty";

@@ -311,7 +311,7 @@ class SceneParser {
           if (!item.is_string()) return wrong();
           items.push_back(item);
         }
-        return SceneFieldValue(std::move(items));
+        return SceneFieldValue(TextList(std::move(items)));
       }
       case FieldKind::Reference:
         if (!v.is_string() && !v.is_null()) return wrong();

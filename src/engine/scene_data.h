@@ -24,8 +24,8 @@ struct ObjectPath {
 // A field's value as a scene file gives it. Listeners keep their object paths; their targets are
 // resolved when the scene is built.
 using SceneFieldValue =
-    std::variant<std::string, long long, double, bool, Color, Vec2, std::vector<std::string>,
-                 ObjectPath, std::vector<ObjectPath>, std::vector<ButtonBinding>>;
+    std::variant<std::string, long long, double, bool, Color, Vec2, TextList, ObjectPath,
+                 std::vector<ObjectPath>, std::vector<ButtonBinding>>;
 
 // The fields a scene gives one element or component of an object.
 struct ComponentData {

@@ -35,6 +35,7 @@ void Runtime::startRoutine(Component& owner, Routine routine) {
     entry.routine = std::move(routine);
     armWait(entry);
     scheduled_.push_back(std::move(entry));
+    due_.scheduled = true;
   }
 }
 
@@ -59,6 +60,7 @@ void Runtime::invoke(Component& owner, std::string_view operation, float seconds
   entry.due = time_ + decimalSeconds(seconds);
   entry.queuedFrame = frameCount_;
   scheduled_.push_back(std::move(entry));
+  due_.scheduled = true;
 }
 
 void Runtime::reportRoutineError(const Component& owner, const std::exception_ptr& error) {
@@ -145,13 +147,14 @@ void Runtime::runScheduled() {
 void Runtime::markEnded(Scheduled& entry) {
   entry.dead = true;
   scheduledEnded_ = true;
-  endOfFrameDue_ = true;
+  due_.endOfFrame = true;
 }
 
 void Runtime::compactScheduled() {
   if (!scheduledEnded_) return;
   scheduledEnded_ = false;
   std::erase_if(scheduled_, [](const Scheduled& e) { return e.dead; });
+  due_.scheduled = !scheduled_.empty();
 }
 
 void Runtime::stopScheduled(Component& owner, StopScheduled what) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/color.h"
+#include "engine/shared_list.h"
 
 namespace engine {
 
@@ -25,6 +26,21 @@ struct Picture {
   std::string name;
   bool empty() const { return name.empty(); }
   bool operator==(const Picture&) const = default;
+};
+
+// The pictures of a list field, kept as the scene data's own list of names.
+class PictureList {
+ public:
+  PictureList() = default;
+  explicit PictureList(TextList names) : names_(std::move(names)) {}
+  std::size_t size() const { return names_.size(); }
+  bool empty() const { return names_.empty(); }
+  Picture operator[](std::size_t i) const { return Picture{names_[i]}; }
+  const TextList& names() const { return names_; }
+  bool operator==(const PictureList&) const = default;
+
+ private:
+  TextList names_;
 };
 
 // A scene of the app by its name (a file of the scenes folder, without extension). Fields of this

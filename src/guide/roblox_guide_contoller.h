@@ -47,8 +47,8 @@ class RobloxGuideContoller : public engine::Component {
   engine::TextRef tip;
   engine::TextRef ContentText;
   engine::ImageRef GuideImage;
-  std::vector<std::string> Tips;
-  std::vector<engine::Picture> GuideImages;
+  engine::TextList Tips;
+  engine::PictureList GuideImages;
 
   void NextButton();
   void PrevButton();

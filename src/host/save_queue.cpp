@@ -31,8 +31,7 @@ void SaveQueue::submit(std::function<void()> save) {
   submit(std::string(), std::move(save));
 }
 
-void SaveQueue::drain() {
-  if (idle()) return;
+void SaveQueue::waitForOutstanding() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return waiting_.empty() && !running_; });
 }

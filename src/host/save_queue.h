@@ -26,8 +26,11 @@ class SaveQueue {
   void submit(std::string key, std::function<void()> save);
   // A save that no later one replaces.
   void submit(std::function<void()> save);
-  // Waits until every save given so far has run; with none outstanding it costs one atomic load.
-  void drain();
+  // Waits until every save given so far has run; with none outstanding it costs one atomic load,
+  // and no call: a frame on virtual time drains the queue each time.
+  void drain() {
+    if (!idle()) waitForOutstanding();
+  }
   // Whether every save given so far has run.
   bool idle() const { return outstanding_.load(std::memory_order_acquire) == 0; }
 
@@ -37,6 +40,7 @@ class SaveQueue {
     std::function<void()> save;
   };
 
+  void waitForOutstanding();
   void work(const std::stop_token& stop);
 
   std::mutex mutex_;

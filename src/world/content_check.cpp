@@ -54,7 +54,7 @@ class NamedFiles {
         if (field->kind == engine::FieldKind::Picture) {
           picture(std::get<std::string>(value), where, problems);
         } else if (field->kind == engine::FieldKind::PictureList) {
-          for (const auto& name : std::get<std::vector<std::string>>(value))
+          for (const auto& name : std::get<engine::TextList>(value))
             picture(name, where, problems);
         } else if (field->kind == engine::FieldKind::Listeners) {
           for (const auto& binding : std::get<std::vector<engine::ButtonBinding>>(value))

@@ -116,8 +116,10 @@ void Runner::begin() {
     }
   });
   recordSeed(world_);
+  // Without shots, no frame has anything to do here.
+  if (!shot_) return;
   afterFrame_ = world_.addAfterFrameHook([this] {
-    if (sceneToShoot_.empty() || !shot_ || !world_.runtime()) return;
+    if (sceneToShoot_.empty() || !world_.runtime()) return;
     if (world_.runtime()->frameCount() <= sceneFrame_) return;
     shot_(world_, "scene-" + sceneToShoot_);
     sceneToShoot_.clear();

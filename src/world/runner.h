@@ -27,7 +27,7 @@ class Runner {
   Runner(World& world, std::ostream& out, std::ostream& errors, TraceOptions trace = {},
          AppInputs* inputs = nullptr);
 
-  // Called for each `shot NAME` and after each scene change, when set.
+  // Called for each `shot NAME` and after each scene change, when set before the run.
   void setShotHook(ShotHook hook) { shot_ = std::move(hook); }
 
   int run(const Script& script);

@@ -34,7 +34,7 @@ std::string PlainValueText::operator()(const engine::Color& color) const {
 std::string PlainValueText::operator()(const engine::Vec2& point) const {
   return "[" + shortest(point.x) + "," + shortest(point.y) + "]";
 }
-std::string PlainValueText::operator()(const std::vector<std::string>& texts) const {
+std::string PlainValueText::operator()(const engine::TextList& texts) const {
   std::vector<std::string> quoted;
   quoted.reserve(texts.size());
   for (const auto& s : texts)

@@ -18,7 +18,7 @@ struct PlainValueText {
   std::string operator()(bool flag) const;
   std::string operator()(const engine::Color& color) const;
   std::string operator()(const engine::Vec2& point) const;
-  std::string operator()(const std::vector<std::string>& texts) const;
+  std::string operator()(const engine::TextList& texts) const;
 };
 
 // "[a,b,c]".

@@ -192,7 +192,7 @@ struct World::Impl {
     // A hosted process's frames are its maker's to run.
     ENGINE_CHECK(owned, "the world steps only its own app process");
     runtime->frame(seconds);
-    afterFrame.raise();
+    if (!afterFrame.empty()) afterFrame.raise();
     if (runtime && runtime->quitRequested()) stop();
   }
 

@@ -75,6 +75,19 @@ TEST_F(GuidePager, FirstPageIsPaintedTitledAndHasNoWayBack) {
   EXPECT_THAT(host.newLogLines(), IsEmpty());
 }
 
+TEST_F(GuidePager, APageTurnReadsTheScenesOwnListsWithoutCopyingThem) {
+  open({"a", "b", "c"}, {"p1", "p2", "p3"});
+  const auto pager = [&] { return host->find("Guide")->component<RobloxGuideContoller>(); };
+  const std::vector<std::string>* tips = &pager()->Tips.items();
+  const std::vector<std::string>* pictures = &pager()->GuideImages.names().items();
+  tap("Next");
+  ASSERT_EQ(counter(), 1);
+  EXPECT_EQ(&pager()->Tips.items(), tips);
+  EXPECT_EQ(&pager()->GuideImages.names().items(), pictures);
+  EXPECT_EQ(shownText(), "b");
+  EXPECT_EQ(host->find("Picture")->image->picture.name, "p2");
+}
+
 TEST_F(GuidePager, WalksForwardAndBackWithOneAdTriggerPerTurn) {
   open({"a", "b", "c"}, {"p1", "p2", "p3"});
   std::vector<std::string> titles;
