@@ -35,9 +35,10 @@ const TraceKind kKinds[] = {
      "file SkyIsland.zip 2308",
      {{"name", "bytes"}, {}, false}},
     {"http",
-     "a request and how it ended (the outcome, and the status when there was one)",
+     "a request and how it ended (the outcome, the status when there was one, and why a "
+     "connection failed)",
      "http GET https://www.example.com/ -> success 200",
-     {{"method", "url", "->", "outcome", "status"}, {}, false}},
+     {{"method", "url", "->", "outcome", "status"}, "reason", false}},
     {"push",
      "a call into the push SDK",
      "push setForegroundDisplay notification",
@@ -204,6 +205,8 @@ std::vector<std::pair<std::string, std::string>> traceFields(std::string_view ki
     if (at >= detail.size()) break;
     Word w = nextWord(detail, at);
     if (known->fields.pairs && w.text.find('=') != std::string::npos) break;
+    // A text in quotes is the rest, when the kind has one: the words before it may be fewer.
+    if (!known->fields.rest.empty() && !w.text.empty() && w.text.front() == '"') break;
     if (name != "->") fields.emplace_back(std::string(name), value(w.text));
     at = skipSpaces(detail, w.end);
   }
