@@ -106,7 +106,11 @@ const TraceKind kKinds[] = {
      "the back key did not reach the app, and why",
      "back-ignored interstitial ad on screen",
      {{}, "reason", false}},
-    {"focus", "the app lost or regained its focus", "focus lost", {{"state"}, {}, false}},
+    {"focus",
+     "the app lost or regained its focus; lost to the action of the activity it started, or the "
+     "URI it opened, when it left for another app",
+     "focus lost to \"android.intent.action.CHOOSER\"",
+     {{"state", "->", "to"}, {}, false}},
     {"ui",
      "what inspect shows of an object or a field",
      "ui Canvas/SafePanel/Title text=\"No internet connection\" shown=yes visible=yes",
