@@ -34,6 +34,9 @@ struct CurlHttpOptions {
   std::size_t maxAnswerBytes = std::size_t{4} << 20;
   std::size_t maxPackedAssetBytes = std::size_t{256} << 20;
   std::string userAgent = "companion-host/1.0";
+  // A file of PEM certificates trusted instead of the system's (CURLOPT_CAINFO); the system's
+  // when empty. curl reads no environment variable for it.
+  std::string caFile;
 };
 
 // A real network's client: outcomes of its requests are handed over by `poll()`, which the frame
