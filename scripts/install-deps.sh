@@ -10,7 +10,7 @@ packages=(
   cmake ninja-build g++ clang pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libtomlplusplus-dev libcli11-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
   libsdl2-dev libpng-dev zlib1g-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libstb-dev
   xvfb xauth ccache valgrind

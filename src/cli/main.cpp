@@ -29,6 +29,9 @@ void addNetworkOptions(CLI::App& command, cli::NetworkOptions& network) {
   command.add_option("--probe", network.probe,
                      "with --network real: the URL the connectivity probe's requests go to "
                      "(default: $COMPANION_PROBE, else the app's own)");
+  command.add_option("--ca-file", network.caFile,
+                     "with --network real: a file of PEM certificates to trust instead of the "
+                     "system's, e.g. a test server's own");
 }
 
 // A seed is 64 bits written in decimal digits: a sign, or a number past the largest, would

@@ -25,9 +25,11 @@ engine::Expected<MakeRealHttp> loadNetworkModule() {
 
 engine::Expected<host::RealHttpFactory> realNetwork(const NetworkChoice& choice) {
   const MakeRealHttp make = TRY(loadNetworkModule());
-  return host::RealHttpFactory([make, overrides = choice.overrides](
-                                   const host::CurlHttpOptions& options, host::Journal* journal)
+  return host::RealHttpFactory([make, overrides = choice.overrides, caFile = choice.caFile](
+                                   const host::CurlHttpOptions& given, host::Journal* journal)
                                    -> engine::Expected<std::unique_ptr<host::PolledHttpClient>> {
+    host::CurlHttpOptions options = given;
+    if (!caFile.empty()) options.caFile = caFile;
     std::string error;
     std::unique_ptr<host::PolledHttpClient> client(make(&options, journal, &error));
     if (!client) {

@@ -8,6 +8,7 @@
 #include "host/sim_ad_sdk.h"
 #include "preview/screenshotter.h"
 #include "preview/shot_writer.h"
+#include "world/app_inputs.h"
 #include "world/back_key.h"
 #include "world/input_trace.h"
 #include "world/printable.h"
@@ -81,7 +82,8 @@ void PreviewSession::back() {
 
 void PreviewSession::setFocus(bool focused) {
   recorder_.input(focused ? "focus gained" : "focus lost");
-  world_.journal().record("focus", focused ? "gained" : "lost");
+  // The window's focus coming back also ends a stay in another app.
+  recordFocus(world_, focused);
   runtime().setFocus(focused);
 }
 

@@ -392,6 +392,7 @@ void configure(CURL* easy, CurlHttpClient::Transfer& t, const CurlHttpOptions& o
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.stallTimeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT, options.totalTimeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
+  if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
 }
 

@@ -35,6 +35,9 @@ struct CurlHttpOptions {
   std::size_t maxAnswerBytes = std::size_t{4} << 20;
   std::size_t maxPackedAssetBytes = platform::kMaxPackedAssetBytes;  // as the simulated network
   std::string userAgent = "companion-host/1.0";
+  // A file of PEM certificates trusted instead of the system's (CURLOPT_CAINFO); the system's
+  // when empty. curl reads no environment variable for it.
+  std::string caFile;
 };
 
 // A real network's client: outcomes of its requests are handed over by `poll()`, which the frame

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "host/folder_path.h"
+#include "host/journal.h"
 
 namespace host {
 namespace {
@@ -40,6 +41,10 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 std::string httpJournalDetail(const std::string& url, const platform::HttpRequest& request) {
   std::string detail = "GET " + url + " -> " + platform::httpResultName(request.result());
   if (request.status() != 0) detail += " " + std::to_string(request.status());
+  // A connection that failed says why: a refused connection and a bad certificate call for
+  // different mends.
+  if (request.result() == platform::HttpResult::ConnectionError && !request.error().empty())
+    detail += " " + Journal::quote(request.error());
   return detail;
 }
 

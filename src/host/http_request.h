@@ -31,7 +31,8 @@ class CompletableRequest : public platform::HttpRequest {
   std::string error_;
 };
 
-// The journal's line for a finished GET: "GET URL -> success 200", "GET URL -> connection-error".
+// The journal's line for a finished GET: "GET URL -> success 200", or with a failed connection
+// its reason in quotes, "GET URL -> connection-error \"cannot resolve host\"".
 std::string httpJournalDetail(const std::string& url, const platform::HttpRequest& request);
 
 // A request location that names a file: a file URL or an absolute path.

@@ -74,6 +74,14 @@ std::string MonkeyEvents::onApp(World& world) {
     online_ = true;
     return "network online";
   }
+  // Left for another app (a share, the store, the game), the user mostly comes back soon, now
+  // or on their own a while later: else the app would stay unfocused for the rest of the run.
+  if (world.leftFor() && dice_.chance(30)) {
+    focused_ = true;
+    static constexpr const char* kLater[] = {"0.5", "2", "10"};
+    return dice_.chance(60) ? std::string("return")
+                            : std::string("return after ") + pick(dice_, kLater);
+  }
   const int roll = dice_.below(1000);
   if (roll < 450) return tapShownControl(world);
   if (roll < 570) return touchAnywhere(world);

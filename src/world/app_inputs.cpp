@@ -32,6 +32,8 @@ host::Touch WorldInputs::touch(float x, float y, const engine::Object* aim) {
 }
 
 void recordFocus(World& world, bool gained) {
+  // Focus that comes back ends the stay in another app, whoever gave it back.
+  if (gained) world.focusReturned();
   world.journal().record("focus", gained ? "gained" : "lost");
 }
 

@@ -1,6 +1,8 @@
 #include "world/network_choice.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "config/atad_gm.h"
 
@@ -45,6 +47,18 @@ engine::Expected<void> addOverride(NetworkChoice& choice, const std::string& add
   return {};
 }
 
+// A file of certificates that can be read; its contents are curl's to judge.
+engine::Expected<void> checkCaFile(const std::string& file) {
+  std::error_code ignored;
+  std::ifstream in(file, std::ios::binary);
+  if (in && !std::filesystem::is_directory(file, ignored)) {
+    in.peek();
+    if (!in.bad()) return {};
+  }
+  return engine::Unexpected{
+      engine::Error{"--ca-file: cannot read \"" + file + "\": give a file of PEM certificates"}};
+}
+
 }  // namespace
 
 engine::Expected<NetworkChoice> chooseNetwork(const NetworkOptions& options) {
@@ -57,7 +71,8 @@ engine::Expected<NetworkChoice> chooseNetwork(const NetworkOptions& options) {
   }
   if (!choice.real) {
     for (const auto* given :
-         {options.timeService ? "--time-service" : nullptr, options.probe ? "--probe" : nullptr}) {
+         {options.timeService ? "--time-service" : nullptr, options.probe ? "--probe" : nullptr,
+          options.caFile ? "--ca-file" : nullptr}) {
       if (given) {
         return engine::Unexpected{
             engine::Error{std::string(given) +
@@ -66,6 +81,10 @@ engine::Expected<NetworkChoice> chooseNetwork(const NetworkOptions& options) {
       }
     }
     return choice;
+  }
+  if (options.caFile) {
+    TRY(checkCaFile(*options.caFile));
+    choice.caFile = *options.caFile;
   }
   TRY(addOverride(choice, "http://" + std::string(app::atad_gm::Time_service_host) + "/",
                   options.timeService, "--time-service", "COMPANION_TIME_SERVICE"));

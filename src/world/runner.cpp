@@ -271,6 +271,18 @@ bool Runner::actOnApp(const Command& c, engine::Runtime& runtime) {
     case Verb::Focus:
       inputs_.focus(a[0] == "gained");
       break;
+    case Verb::Return:
+      if (!world_.leftFor()) {
+        return fail(c,
+                    "return: the app has not left for another app (a started activity or an "
+                    "opened URI takes its focus)");
+      }
+      if (a.empty()) {
+        inputs_.focus(true);
+      } else {
+        world_.returnAfter(seconds(a[1]));
+      }
+      break;
     case Verb::Tap:
       return tap(c, runtime);
     case Verb::Touch:

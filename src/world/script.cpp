@@ -197,6 +197,9 @@ constexpr VerbRow kVerbs[] = {
      [](const Args& a) {
        return a.size() == 1 && a.word(0, {"lost", "gained"});
      }},
+    // The user comes back from the app the app left for: now, or on their own a while later.
+    {"return", Verb::Return, VerbUse::App, "usage: return [after SECONDS]",
+     [](const Args& a) { return a.endsOrDelays(0); }},
     {"inspect", Verb::Inspect, VerbUse::App, "usage: inspect TARGET",
      [](const Args& a) { return a.size() == 1; }},
     {"shot", Verb::Shot, VerbUse::App, "usage: shot NAME",

@@ -32,6 +32,7 @@ enum class Verb {
   Tap,
   Touch,
   Focus,
+  Return,
   Inspect,
   Shot,
   // Checks of the trace written so far.

@@ -35,9 +35,10 @@ const TraceKind kKinds[] = {
      "file SkyIsland.zip 2308",
      {{"name", "bytes"}, {}, false}},
     {"http",
-     "a request and how it ended (the outcome, and the status when there was one)",
+     "a request and how it ended (the outcome, the status when there was one, and why a "
+     "connection failed)",
      "http GET https://www.example.com/ -> success 200",
-     {{"method", "url", "->", "outcome", "status"}, {}, false}},
+     {{"method", "url", "->", "outcome", "status"}, "reason", false}},
     {"push",
      "a call into the push SDK",
      "push setForegroundDisplay notification",
@@ -105,7 +106,11 @@ const TraceKind kKinds[] = {
      "the back key did not reach the app, and why",
      "back-ignored interstitial ad on screen",
      {{}, "reason", false}},
-    {"focus", "the app lost or regained its focus", "focus lost", {{"state"}, {}, false}},
+    {"focus",
+     "the app lost or regained its focus; lost to the action of the activity it started, or the "
+     "URI it opened, when it left for another app",
+     "focus lost to \"android.intent.action.CHOOSER\"",
+     {{"state", "->", "to"}, {}, false}},
     {"ui",
      "what inspect shows of an object or a field",
      "ui Canvas/SafePanel/Title text=\"No internet connection\" shown=yes visible=yes",
@@ -204,6 +209,8 @@ std::vector<std::pair<std::string, std::string>> traceFields(std::string_view ki
     if (at >= detail.size()) break;
     Word w = nextWord(detail, at);
     if (known->fields.pairs && w.text.find('=') != std::string::npos) break;
+    // A text in quotes is the rest, when the kind has one: the words before it may be fewer.
+    if (!known->fields.rest.empty() && !w.text.empty() && w.text.front() == '"') break;
     if (name != "->") fields.emplace_back(std::string(name), value(w.text));
     at = skipSpaces(detail, w.end);
   }

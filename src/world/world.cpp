@@ -14,6 +14,7 @@
 #include "host/desktop_device.h"
 #include "host/sim_ad_sdk.h"
 #include "world/content_check.h"
+#include "world/trace_kinds.h"
 
 namespace cli {
 
@@ -69,6 +70,9 @@ struct World::Impl {
     if (!options.realHttp) device.android().settings().utcDayOfMonth = deviceDay;
     device.screen().setAds(&ads);
     applyNetwork();
+    leaveWatch = device.journal().addListener([this](const host::JournalEntry& e) {
+      if (runtime) noteLeave(e);
+    });
   }
 
   ~Impl() {
@@ -168,7 +172,51 @@ struct World::Impl {
     }
   }
 
+  // An activity started or a URI opened leaves the app for another, whichever Java side (the
+  // simulated Android's or the stand-ins') recorded it. The trace's line and the app's call wait
+  // for the frame's end: a journal listener must not write into the journal.
+  void noteLeave(const host::JournalEntry& e) {
+    if (leftFor || leaving || (e.kind != "intent" && e.kind != "uri")) return;
+    // A chooser's line names the intent chosen for, and the chooser by its title.
+    const char* field = e.kind == "intent" ? "action" : "uri";
+    for (auto& [name, value] : traceFields(e.kind, e.detail)) {
+      if (name == field && !leaving) leaving = std::move(value);
+      if (name == "chooser") leaving = "android.intent.action.CHOOSER";
+    }
+    if (!leaving) leaving = e.kind == "intent" ? "an activity" : "a URI";
+  }
+
+  void takeFocusIfLeft() {
+    if (!leaving || !runtime) return;
+    device.journal().record("focus", "lost to " + host::Journal::quote(*leaving));
+    runtime->setFocus(false);
+    leftFor = std::move(leaving);
+    leaving.reset();
+  }
+
+  void focusReturned() {
+    takeFocusIfLeft();
+    leftFor.reset();
+    returnAt.reset();
+  }
+
+  // Before a frame: the user who said they would come back by now does.
+  void returnIfDue() {
+    if (!returnAt || !runtime || now() + 1e-6 < *returnAt) return;
+    focusReturned();
+    device.journal().record("focus", "gained");
+    runtime->setFocus(true);
+  }
+
+  void beforeFrame() {
+    takeFocusIfLeft();
+    returnIfDue();
+  }
+
   void stop() {
+    leaving.reset();
+    leftFor.reset();
+    returnAt.reset();
     if (!runtime) return;
     // A save still on its way is reported while the process can still log it.
     device.settleSaves();
@@ -191,7 +239,9 @@ struct World::Impl {
     if (!realTime) device.finishSaves();
     // A hosted process's frames are its maker's to run.
     ENGINE_CHECK(owned, "the world steps only its own app process");
+    beforeFrame();
     runtime->frame(seconds);
+    takeFocusIfLeft();
     if (!afterFrame.empty()) afterFrame.raise();
     if (runtime && runtime->quitRequested()) stop();
   }
@@ -246,6 +296,12 @@ struct World::Impl {
   engine::Signal<> afterFrame;
   // The wall-clock time of the scenario's start, for a paced world; set by its first wait.
   std::optional<std::chrono::steady_clock::time_point> paceStart;
+  // The app left for another: what it left for, once its frame ended (`leftFor`), or still to be
+  // delivered (`leaving`); and when the user comes back on their own.
+  engine::Connection leaveWatch;
+  std::optional<std::string> leaving;
+  std::optional<std::string> leftFor;
+  std::optional<double> returnAt;
 
   bool online = true;
   host::SimulatedAnswer timeAnswer = host::SimulatedAnswer::success(defaultTimeAnswer(15));
@@ -355,6 +411,16 @@ engine::Connection World::addAfterFrameHook(std::function<void()> hook) {
   return impl_->afterFrame.connect(std::move(hook));
 }
 
+std::optional<std::string> World::leftFor() const {
+  return impl_->leftFor ? impl_->leftFor : impl_->leaving;
+}
+void World::focusReturned() {
+  impl_->focusReturned();
+}
+void World::returnAfter(double seconds) {
+  impl_->returnAt = impl_->now() + seconds;
+}
+
 engine::SceneLibrary& World::scenes() {
   return impl_->scenes->library;
 }
@@ -369,8 +435,10 @@ void World::hosted() {
 }
 void World::beforeHostedFrame() {
   impl_->device.finishSaves();
+  impl_->beforeFrame();
 }
 void World::afterHostedFrame() {
+  impl_->takeFocusIfLeft();
   impl_->afterFrame.raise();
 }
 void World::release() {

@@ -114,6 +114,19 @@ class World {
   // Called after every frame of the app, for as long as the connection stands.
   engine::Connection addAfterFrameHook(std::function<void()> hook);
 
+  // --- Other apps. An activity the app starts (the share chooser, the game client) or a URI it
+  // opens (the store page) takes the focus, as on a phone: at the end of that frame (or before
+  // the next one, for a tap between frames) the trace says `focus lost to "WHAT"` (the intent's
+  // action, or the URI) and the app hears of it at the start of the next frame. ---
+  // What the user went to, while the app is left for another app; nothing while it has focus.
+  std::optional<std::string> leftFor() const;
+  // The focus came back (the trace and the app hear of it from the caller); a leave that the
+  // app has not heard of yet is delivered first.
+  void focusReturned();
+  // The user comes back on their own `seconds` from now: at the first frame at or after then,
+  // the trace says `focus gained` and the app hears of it in that frame.
+  void returnAfter(double seconds);
+
   // --- An app process made outside the world (a phone's entry, see phone/host.h), which the
   // world hosts as it hosts its own: the same services, screen, ad network and journal. ---
   // The scenes of the content, over every type of the app.

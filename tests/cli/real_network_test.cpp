@@ -11,11 +11,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "host/loopback_server.h"
 #include "support/command_run.h"
@@ -102,15 +105,93 @@ INSTANTIATE_TEST_SUITE_P(
                          "expect scene GdprUpdated\n"
                          "tap Gdprok\n"
                          "wait 1\n"
-                         "expect http \"connection-error\"\n"
+                         "expect http \"connection-error \\\"Couldn't connect to server\"\n"
                          "expect scene NoInternet\n"},
                     Road{"TheTimeServiceIsRefused", Answer::Refused, Answer::Served, true,
                          "start\n"
                          "wait 0.5\n"
-                         "expect http \"connection-error\"\n"
+                         "expect http \"connection-error \\\"Couldn't connect to server\"\n"
                          "expect log \"today Error newtork\"\n"
                          "expect-not log \"today from internet\"\n"}),
     [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+
+// A loopback HTTPS server whose certificate is its own, made for it at test time (the openssl
+// command): no system trusts it. It answers /date and /ok as the loopback server does.
+class TlsLoopbackServer {
+ public:
+  TlsLoopbackServer()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("companion-tls-" + std::to_string(std::random_device()()))),
+        certificate_((folder_ / "certificate.pem").string()),
+        key_((folder_ / "key.pem").string()) {
+    std::filesystem::create_directories(folder_);
+    const std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key_ + " -out " + certificate_ + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return;
+    server_ = std::make_unique<httplib::SSLServer>(certificate_.c_str(), key_.c_str());
+    if (!server_->is_valid()) return;
+    server_->Get("/date", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("2026-06-07T12:00:00Z", "text/plain");
+    });
+    server_->Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello", "text/plain");
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) return;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ~TlsLoopbackServer() {
+    if (thread_.joinable()) {
+      server_->stop();
+      thread_.join();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  TlsLoopbackServer(const TlsLoopbackServer&) = delete;
+  TlsLoopbackServer& operator=(const TlsLoopbackServer&) = delete;
+
+  bool running() const { return server_ && server_->is_running(); }
+  std::string url(const char* path) const {
+    return "https://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  const std::string& certificate() const { return certificate_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string certificate_;
+  std::string key_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// An https road: curl refuses a certificate that nothing trusts, and says so in the trace, until
+// --ca-file trusts the server's own.
+TEST(RealNetworkTls, AServersOwnCertificateIsRefusedUntilTheCaFileTrustsIt) {
+  TlsLoopbackServer server;
+  ASSERT_TRUE(server.running()) << "no TLS server on loopback (is the openssl command there?)";
+  const ScriptFile script("start\nwait 0.5\n");
+  const std::string run = "run " + script.path + " --network real --seed 1 --time-service " +
+                          server.url("/date") + " --probe " + server.url("/ok");
+  const auto refused = companion(run);
+  EXPECT_EQ(refused.exitCode, 0) << refused.err;
+  EXPECT_NE(refused.out.find("/date -> connection-error \"SSL peer certificate"), std::string::npos)
+      << refused.out;
+  EXPECT_NE(refused.out.find("certificate problem: self-signed certificate"), std::string::npos)
+      << refused.out;
+
+  const auto trusted = companion(run + " --ca-file " + server.certificate());
+  EXPECT_EQ(trusted.exitCode, 0) << trusted.err;
+  EXPECT_NE(trusted.out.find("/date -> success 200"), std::string::npos) << trusted.out;
+  EXPECT_NE(trusted.out.find("log today from internet:Current_date ok 7"), std::string::npos)
+      << trusted.out;
+}
 
 struct Refusal {
   const char* name;
@@ -156,6 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "--time-service: \"ftp://127.0.0.1/\" is not an http:// or https:// URL"},
         Refusal{"AnOverrideOfTheEnvironmentThatIsNoWebAddress", "COMPANION_PROBE=127.0.0.1",
                 "run --network real", "", "COMPANION_PROBE (in the environment)"},
+        Refusal{"ACaFileOnTheSimulatedNetwork", "", "run --ca-file SCRIPT", "",
+                "--ca-file needs --network real"},
+        Refusal{"ACaFileOnTheSimulatedNetworkInThePreview", "", "preview --ca-file SCRIPT", "",
+                "--ca-file needs --network real"},
+        Refusal{"AMissingCaFile", "", "run --network real --ca-file SCRIPT.missing", "",
+                "--ca-file: cannot read \"SCRIPT.missing\""},
+        Refusal{"ACaFileThatIsAFolder", "", "run --network real --ca-file /tmp", "",
+                "--ca-file: cannot read \"/tmp\""},
         Refusal{"ASettingOfTheSimulatedNetwork", "", "run --network real SCRIPT",
                 "start\nnetwork offline\nwait 1\n", "SCRIPT:2: network sets up the simulated"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });

@@ -74,7 +74,11 @@ TEST_F(SimulatedFixture, ScriptedAnswersArriveAfterTheLatency) {
   ASSERT_EQ(entries.size(), cases.size());
   EXPECT_EQ(entries[0].detail, "GET http://time.example/api/ip -> success 200");
   EXPECT_EQ(entries[1].detail, "GET https://probe.example/ -> protocol-error 503");
-  EXPECT_EQ(entries[2].detail, "GET https://dead.example/ -> connection-error");
+  // A failed connection says why: a host that answers no connection, or one that is unknown.
+  EXPECT_EQ(entries[2].detail,
+            "GET https://dead.example/ -> connection-error \"cannot connect to host\"");
+  EXPECT_EQ(entries[4].detail,
+            "GET https://unknown.example/ -> connection-error \"cannot resolve host\"");
   EXPECT_DOUBLE_EQ(entries[0].time, 0.5);
 }
 
@@ -120,6 +124,8 @@ TEST_F(SimulatedFixture, OfflineFailsEveryNetworkRequestButNotPackedAssets) {
   EXPECT_EQ(probe->result(), HttpResult::ConnectionError);
   EXPECT_EQ(probe->body(), nullptr);
   EXPECT_EQ(asset->text(), "bytes");
+  EXPECT_EQ(journal.ofKind("http").at(0).detail,
+            "GET https://probe.example/ -> connection-error \"the network is unreachable\"");
 
   // The answer is decided when the request is made.
   http.setOnline(true);

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "engine/runtime.h"
 #include "monkey/monkey_checks.h"
+#include "monkey/monkey_events.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -81,6 +83,28 @@ TEST(Monkey, AShortRunHoldsEveryInvariantAndRepeatsItselfForItsSeed) {
   EXPECT_EQ(again.outcome.road.lines(), first.outcome.road.lines());
   EXPECT_EQ(again.trace, first.trace);
   EXPECT_NE(play(shortRun(12, 600)).outcome.road.lines(), first.outcome.road.lines());
+}
+
+// An app left for another (a share, the store, the game) is given its focus back by the
+// monkey's user: without a return among its events the app would stay unfocused for good.
+TEST(MonkeyEvents, ComeBackToAnAppThatLeftForAnother) {
+  cli::WorldOptions options;
+  options.content = shortRun(1, 1).content;
+  cli::World world(options);
+  ASSERT_TRUE(world.start());
+  world.wait(0.1);
+  cli::MonkeyEvents events(5);
+  const auto draw = [&] {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 60; ++i)
+      lines.push_back(events.next(world));
+    return lines;
+  };
+  EXPECT_THAT(draw(), testing::Not(testing::Contains(testing::StartsWith("return"))));
+  world.journal().record(host::UriOpened{"market://details?id=com.companion.guide"});
+  world.wait(1.0 / 60);
+  ASSERT_EQ(world.leftFor(), "market://details?id=com.companion.guide");
+  EXPECT_THAT(draw(), testing::Contains(testing::StartsWith("return")));
 }
 
 TEST(Monkey, ABrokenInvariantStopsItWithARoadThatTheRunCommandReplays) {

@@ -98,6 +98,9 @@ TEST(Runner, CommandsThatCannotBeCarriedOutStopTheRunAtTheirLine) {
       {"touch 10 10\n", "script:1: touch: the app is not running\n"},
       {"start\nwait 1\nstart\n", "script:3: the app is already running\n"},
       {"wait 1\nrestart\n", "script:2: restart needs an app to restart: start it first (start)\n"},
+      {"start\nwait 1\nreturn\n",
+       "script:3: return: the app has not left for another app (a started activity or an opened "
+       "URI takes its focus)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -124,6 +127,50 @@ TEST(Runner, AnAppWhoseNetworkClientCannotBeMadeDoesNotStart) {
 
 // The back key reaches the app only while no ad covers the screen; otherwise the trace says why
 // the app did not hear it.
+// An activity started or a URI opened takes the app's focus at the end of its frame (here, with
+// no frame under way, before the next); the user's return gives it back, now or on their own
+// later.
+TEST(Runner, AnotherAppTakesTheFocusUntilTheUserReturns) {
+  const struct {
+    host::TypedEntry left;
+    const char* lost;
+    const char* back;
+    const char* gained;
+  } cases[] = {
+      {host::IntentStarted{{{"action", "android.intent.action.VIEW"}, {"data", "game://1"}}},
+       "1.000 focus lost to \"android.intent.action.VIEW\"\n", "wait 0.5\nreturn\nwait 1\n",
+       "1.500 focus gained\n"},
+      {host::IntentStarted{{{"action", "android.intent.action.SEND"}, {"chooser", "Share"}}},
+       "1.000 focus lost to \"android.intent.action.CHOOSER\"\n", "return after 2\nwait 3\n",
+       "3.000 focus gained\n"},
+      {host::UriOpened{"market://details?id=a.b"},
+       "1.000 focus lost to \"market://details?id=a.b\"\n", "wait 1\nfocus gained\n",
+       "2.000 focus gained\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lost);
+    cli::World world(defaultApp());
+    std::ostringstream out, errors;
+    cli::Runner runner(world, out, errors);
+    runner.begin();
+    for (const auto& command : parsed("start\nwait 1\n").commands)
+      ASSERT_TRUE(runner.step(command)) << errors.str();
+    std::visit(
+        [&](const auto& entry) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(entry)>, std::monostate>)
+            world.journal().record(entry);
+        },
+        c.left);
+    EXPECT_TRUE(world.leftFor());
+    for (const auto& command : parsed(c.back).commands)
+      ASSERT_TRUE(runner.step(command)) << errors.str();
+    runner.end();
+    EXPECT_THAT(out.str(), testing::HasSubstr(c.lost));
+    EXPECT_THAT(out.str(), testing::HasSubstr(c.gained));
+    EXPECT_FALSE(world.leftFor());
+  }
+}
+
 TEST(Runner, TheBackKeyUnderAFullScreenAdIsIgnoredAndSaysWhy) {
   const struct {
     const char* name;
