@@ -34,7 +34,7 @@ void PlayerHost::aimNextTouch(const engine::Object* aim) {
   touched_.reset();
 }
 
-std::optional<host::Touch> PlayerHost::takeTouch() {
+std::optional<screen::Touch> PlayerHost::takeTouch() {
   aim_ = nullptr;
   return std::exchange(touched_, std::nullopt);
 }
@@ -97,10 +97,10 @@ void PlayerInputs::focus(bool gained) {
   java_.focus(gained);
 }
 
-host::Touch PlayerInputs::touch(float x, float y, const engine::Object* aim) {
+screen::Touch PlayerInputs::touch(float x, float y, const engine::Object* aim) {
   host_.aimNextTouch(aim);
   java_.touch(x, y);
-  return host_.takeTouch().value_or(host::Touch{});
+  return host_.takeTouch().value_or(screen::Touch{});
 }
 
 }  // namespace player

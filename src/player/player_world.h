@@ -24,7 +24,7 @@ class PlayerHost final : public phone::Host {
   // is kept for takeTouch().
   void aimNextTouch(const engine::Object* aim);
   // What the touch since aimNextTouch did, or nothing when none reached the app's screen.
-  std::optional<host::Touch> takeTouch();
+  std::optional<screen::Touch> takeTouch();
 
   engine::SceneLibrary& scenes() override { return world_.scenes(); }
   engine::RuntimeConfig nextProcess() override { return world_.nextProcess(); }
@@ -41,7 +41,7 @@ class PlayerHost final : public phone::Host {
   cli::World& world_;
   jni::StandInJars jars_;
   const engine::Object* aim_ = nullptr;
-  std::optional<host::Touch> touched_;
+  std::optional<screen::Touch> touched_;
 };
 
 // A script's actions on the app, made through the Java player as the activity's calls. A wait is
@@ -58,7 +58,7 @@ class PlayerInputs final : public cli::AppInputs {
   void wait(double seconds) override;
   void back() override;
   void focus(bool gained) override;
-  host::Touch touch(float x, float y, const engine::Object* aim) override;
+  screen::Touch touch(float x, float y, const engine::Object* aim) override;
 
  private:
   cli::World& world_;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/screen/ad_layout.h"
-#include "host/screen/draw_order.h"
+#include "screen/draw_order.h"
 
 namespace preview {
 
@@ -66,14 +66,14 @@ void ScreenDrawing::build(const engine::Runtime& runtime, const Extras& extras,
   list.setClip(screenClip_);
   // The camera clears the whole screen; what it clears to is always opaque.
   render::Rgba background{0, 0, 0, 255};
-  if (const engine::Camera* camera = host::activeCamera(runtime)) {
+  if (const engine::Camera* camera = screen::activeCamera(runtime)) {
     background = render::Rgba{channel(camera->background.r), channel(camera->background.g),
                               channel(camera->background.b), 255};
   }
   fill(screen, background);
 
-  host::forEachDrawn(
-      runtime, viewport.screenWidth, viewport.screenHeight, [this](const host::DrawnObject& d) {
+  screen::forEachDrawn(
+      runtime, viewport.screenWidth, viewport.screenHeight, [this](const screen::DrawnObject& d) {
         const Tint tint = d.disabled
                               ? Tint{kDisabledShade, kDisabledShade, kDisabledShade, kDisabledAlpha}
                               : Tint{};

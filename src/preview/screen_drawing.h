@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "engine/runtime.h"
-#include "host/screen/layout.h"
 #include "preview/extras.h"
 #include "preview/text_blocks.h"
 #include "render/draw_list.h"
 #include "render/resources.h"
+#include "screen/layout.h"
 
 namespace preview {
 
 // Drawing is measured in the simulated screen's pixel rectangles.
-using host::ScreenRect;
+using screen::ScreenRect;
 
 // Where the app's screen goes on the render target: the app lays out on a screen of
 // screenWidth x screenHeight pixels, drawn `scale` target pixels per screen pixel with the

@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "host/desktop_device.h"
-#include "host/screen/layout.h"
 #include "preview/sdl_events.h"
 #include "preview/virtual_display.h"
+#include "screen/layout.h"
 #include "world/runner.h"
 #include "world/script.h"
 #include "world/trace.h"
@@ -59,7 +59,7 @@ class User : public cli::PreviewSession {
           const engine::Object* ok = cli::findTapTarget(runtime(), "Gdprok", nullptr, error);
           ASSERT_NE(ok, nullptr) << error;
           const auto& s = world_.device().screen();
-          const host::ScreenRect r = host::screenRectOf(*ok, s.width(), s.height());
+          const screen::ScreenRect r = screen::screenRectOf(*ok, s.width(), s.height());
           pushClick(geometry_.toWindowX(r.x + r.width / 2),
                     geometry_.toWindowY(r.y + r.height / 2));
           step_ = 2;

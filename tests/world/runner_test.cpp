@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "host/desktop_device.h"
-#include "host/screen/layout.h"
 #include "host/sim_ad_sdk.h"
+#include "screen/layout.h"
 #include "world/script.h"
 #include "world/ui_query.h"
 #include "world/world.h"
@@ -77,7 +77,7 @@ TEST(Runner, ATouchPressesWhatIsUnderTheFingerAndCommandsCanComeOneByOne) {
   const engine::Object* consent = cli::findTapTarget(*world.runtime(), "Gdprok", nullptr, error);
   ASSERT_NE(consent, nullptr) << error;
   const auto& screen = world.device().screen();
-  const host::ScreenRect rect = host::screenRectOf(*consent, screen.width(), screen.height());
+  const screen::ScreenRect rect = screen::screenRectOf(*consent, screen.width(), screen.height());
   const std::string touch = "touch " + std::to_string(rect.x + rect.width / 2) + " " +
                             std::to_string(rect.y + rect.height / 2) + "\nwait 1\n";
   for (const auto& c : parsed(touch.c_str()).commands)

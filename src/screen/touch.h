@@ -4,7 +4,7 @@ namespace engine {
 class Object;
 }
 
-namespace host {
+namespace screen {
 
 // Why a finger did or did not press a button.
 enum class TouchResult {
@@ -37,4 +37,4 @@ enum class BackResult {
   NoApp,    // no app is on screen
 };
 
-}  // namespace host
+}  // namespace screen
