@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "preview/extras_drawing.h"
+
 namespace preview {
 
 FrameDrawing::FrameDrawing(const std::filesystem::path& contentDir) {
@@ -9,7 +11,7 @@ FrameDrawing::FrameDrawing(const std::filesystem::path& contentDir) {
   if (!loaded) throw std::runtime_error(loaded.error().message);
   resources_ = std::move(loaded).value();
   renderer_ = std::make_unique<render::Renderer>(*resources_);
-  drawing_ = std::make_unique<ScreenDrawing>(*resources_);
+  drawing_ = std::make_unique<AppDrawing>(*resources_);
 }
 
 FrameDrawing::~FrameDrawing() = default;
@@ -17,7 +19,7 @@ FrameDrawing::~FrameDrawing() = default;
 bool FrameDrawing::drawIfChanged(const engine::Runtime& runtime, const Extras& extras,
                                  const Viewport& viewport, render::Rgba surround,
                                  const render::Target& target) {
-  drawing_->build(runtime, extras, viewport, surround, list_);
+  drawSimulatedScreen(*drawing_, runtime, extras, viewport, surround, list_);
   return renderer_->drawIfChanged(list_, target);
 }
 

@@ -35,7 +35,7 @@ class FrameDrawing {
  private:
   std::unique_ptr<render::Resources> resources_;
   std::unique_ptr<render::Renderer> renderer_;
-  std::unique_ptr<ScreenDrawing> drawing_;
+  std::unique_ptr<AppDrawing> drawing_;
   render::DrawList list_;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 
 #include "engine/runtime.h"
-#include "preview/extras.h"
 #include "preview/text_blocks.h"
 #include "render/draw_list.h"
 #include "render/resources.h"
@@ -11,7 +11,7 @@
 
 namespace preview {
 
-// Drawing is measured in the simulated screen's pixel rectangles.
+// Drawing is measured in the screen's pixel rectangles.
 using screen::ScreenRect;
 
 // Where the app's screen goes on the render target: the app lays out on a screen of
@@ -28,42 +28,57 @@ struct Viewport {
   int targetHeight = 0;
 };
 
-// Lays out the app's screen and the extras as one frame's draw list: the active camera's
-// background, then every visible image and text in drawing order (see host/screen/draw_order.h),
-// then the last intent lines, a displayed ad and the recent toasts, all cut to the screen. Texts
-// are laid out at the target's scale, so they stay sharp in a scaled-down window.
-class ScreenDrawing {
+// Lays out the app's screen as one frame's draw list, as every device shows it: the active
+// camera's background, then every visible image and text in drawing order (see draw_order.h), a
+// button that cannot be pressed shaded with everything in it, all cut to the screen. Texts are
+// laid out at the target's scale, so they stay sharp in a scaled-down window.
+//
+// A frame is begin(), drawApp(), then whatever the device shows over the app (drawn with the
+// calls below, in screen pixels), then end(). A steady screen lays out no text again and
+// allocates nothing.
+class AppDrawing {
  public:
-  explicit ScreenDrawing(render::Resources& resources)
+  explicit AppDrawing(render::Resources& resources)
       : resources_(resources), texts_(resources.font()) {}
 
-  // Fills `list` afresh; what lies outside the screen is `surround` (a window's frame).
-  void build(const engine::Runtime& runtime, const Extras& extras, const Viewport& viewport,
-             render::Rgba surround, render::DrawList& list);
+  // Starts `list` afresh; what lies outside the screen is `surround` (a window's frame).
+  void begin(const Viewport& viewport, render::Rgba surround, render::DrawList& list);
+  // The app's own screen.
+  void drawApp(const engine::Runtime& runtime);
+  // Finishes the list for the viewport's target; the texts not drawn in this frame are dropped.
+  void end();
+
+  // --- Between begin() and end(): drawing over the app. ---
+  const Viewport& viewport() const { return viewport_; }
+  // The screen's shorter side in screen pixels: what is sized for a phone held either way
+  // follows it.
+  float shortSide() const {
+    return static_cast<float>(std::min(viewport_.screenWidth, viewport_.screenHeight));
+  }
+  render::PixelRect toTarget(const ScreenRect& rect) const;
+  void fill(const ScreenRect& rect, render::Rgba color);
+  // Draws a text in the rectangle, wrapped to its width and centred on its height (from the top
+  // when it is taller, cut at the rectangle's edges). `owner` and `slot` name the place it is
+  // drawn at from frame to frame, so that it is laid out again only when it changes.
+  void drawText(const void* owner, int slot, const std::string& text, int fontSize,
+                engine::TextAlign align, render::Rgba color, const ScreenRect& rect);
+  // A text laid out once per place while it stays the same, to be placed by drawBlock.
+  const render::TextBlock& layOut(const void* owner, int slot, const std::string& text,
+                                  const render::TextStyle& style) {
+    return texts_.get(owner, slot, text, style);
+  }
+  // The block's glyphs with its top-left corner at (x, y) target pixels.
+  void drawBlock(const render::TextBlock& block, int x, int y, render::Rgba color);
 
  private:
   struct Tint {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
   };
 
-  render::PixelRect toTarget(const ScreenRect& rect) const;
-  // The screen's shorter side in screen pixels: the overlays' sizes follow it.
-  float shortSide() const {
-    return static_cast<float>(std::min(viewport_.screenWidth, viewport_.screenHeight));
-  }
-  void fill(const ScreenRect& rect, render::Rgba color);
   void fill(const render::PixelRect& rect, render::Rgba color);
   void drawImage(const engine::Image& image, const ScreenRect& rect, const Tint& tint);
-  // Draws a text in the rectangle, wrapped to its width and centred on its height (from the top
-  // when it is taller, cut at the rectangle's edges).
-  void drawText(const void* owner, int slot, const std::string& text, int fontSize,
-                engine::TextAlign align, render::Rgba color, const ScreenRect& rect);
   void drawText(const engine::Object& owner, const engine::Text& text, const ScreenRect& rect,
                 const Tint& tint);
-  void drawBlock(const render::TextBlock& block, int x, int y, render::Rgba color);
-  void drawIntents(const Extras& extras);
-  void drawAd(const AdOnScreen& ad);
-  void drawToasts(const Extras& extras);
 
   render::Resources& resources_;
   TextBlocks texts_;
