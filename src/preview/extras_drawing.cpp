@@ -24,9 +24,9 @@ constexpr render::Rgba kWhite{255, 255, 255, 255};
 // Slots of the texts drawn for the extras, all owned by the drawing.
 enum ExtraSlot { kIntentSlot = 0, kToastSlot = 100, kAdSlot = 200 };
 
-void drawIntents(AppDrawing& drawing, const Extras& extras) {
+void drawIntents(screen::AppDrawing& drawing, const Extras& extras) {
   // A strip across the top, one box per line, oldest first.
-  const Viewport& viewport = drawing.viewport();
+  const screen::Viewport& viewport = drawing.viewport();
   const float w = static_cast<float>(viewport.screenWidth);
   const float side = drawing.shortSide();  // sizes follow the short side
   const float pad = 0.015f * side;
@@ -48,8 +48,8 @@ void drawIntents(AppDrawing& drawing, const Extras& extras) {
   }
 }
 
-void drawAd(AppDrawing& drawing, const AdOnScreen& ad) {
-  const Viewport& viewport = drawing.viewport();
+void drawAd(screen::AppDrawing& drawing, const AdOnScreen& ad) {
+  const screen::Viewport& viewport = drawing.viewport();
   const float w = static_cast<float>(viewport.screenWidth);
   const float h = static_cast<float>(viewport.screenHeight);
   const float side = drawing.shortSide();
@@ -83,9 +83,9 @@ void drawAd(AppDrawing& drawing, const AdOnScreen& ad) {
                    kCloseMark, close);
 }
 
-void drawToasts(AppDrawing& drawing, const Extras& extras) {
+void drawToasts(screen::AppDrawing& drawing, const Extras& extras) {
   // Stacked up from near the bottom, the newest lowest, as a phone shows them.
-  const Viewport& viewport = drawing.viewport();
+  const screen::Viewport& viewport = drawing.viewport();
   const float w = static_cast<float>(viewport.screenWidth);
   const float side = drawing.shortSide();
   const float pad = 0.025f * side;
@@ -111,14 +111,15 @@ void drawToasts(AppDrawing& drawing, const Extras& extras) {
 
 }  // namespace
 
-void drawExtras(AppDrawing& drawing, const Extras& extras) {
+void drawExtras(screen::AppDrawing& drawing, const Extras& extras) {
   drawIntents(drawing, extras);
   if (extras.ad) drawAd(drawing, *extras.ad);
   drawToasts(drawing, extras);
 }
 
-void drawSimulatedScreen(AppDrawing& drawing, const engine::Runtime& runtime, const Extras& extras,
-                         const Viewport& viewport, render::Rgba surround, render::DrawList& list) {
+void drawSimulatedScreen(screen::AppDrawing& drawing, const engine::Runtime& runtime,
+                         const Extras& extras, const screen::Viewport& viewport,
+                         render::Rgba surround, render::DrawList& list) {
   drawing.begin(viewport, surround, list);
   drawing.drawApp(runtime);
   drawExtras(drawing, extras);

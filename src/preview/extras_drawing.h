@@ -2,8 +2,8 @@
 
 #include "engine/runtime.h"
 #include "preview/extras.h"
-#include "preview/screen_drawing.h"
 #include "render/draw_list.h"
+#include "screen/app_drawing.h"
 
 namespace preview {
 
@@ -11,10 +11,11 @@ namespace preview {
 // app's: the last intent lines across the top, a displayed ad's stand-in over everything, and the
 // recent toasts near the bottom. A phone shows none of these itself: its system draws the toasts,
 // the ad SDK its ads, and an intent opens another app.
-void drawExtras(AppDrawing& drawing, const Extras& extras);
+void drawExtras(screen::AppDrawing& drawing, const Extras& extras);
 
 // The simulated phone's screen as one frame's list: the app's screen with the extras over it.
-void drawSimulatedScreen(AppDrawing& drawing, const engine::Runtime& runtime, const Extras& extras,
-                         const Viewport& viewport, render::Rgba surround, render::DrawList& list);
+void drawSimulatedScreen(screen::AppDrawing& drawing, const engine::Runtime& runtime,
+                         const Extras& extras, const screen::Viewport& viewport,
+                         render::Rgba surround, render::DrawList& list);
 
 }  // namespace preview

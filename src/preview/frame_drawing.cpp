@@ -11,13 +11,13 @@ FrameDrawing::FrameDrawing(const std::filesystem::path& contentDir) {
   if (!loaded) throw std::runtime_error(loaded.error().message);
   resources_ = std::move(loaded).value();
   renderer_ = std::make_unique<render::Renderer>(*resources_);
-  drawing_ = std::make_unique<AppDrawing>(*resources_);
+  drawing_ = std::make_unique<screen::AppDrawing>(*resources_);
 }
 
 FrameDrawing::~FrameDrawing() = default;
 
 bool FrameDrawing::drawIfChanged(const engine::Runtime& runtime, const Extras& extras,
-                                 const Viewport& viewport, render::Rgba surround,
+                                 const screen::Viewport& viewport, render::Rgba surround,
                                  const render::Target& target) {
   drawSimulatedScreen(*drawing_, runtime, extras, viewport, surround, list_);
   return renderer_->drawIfChanged(list_, target);

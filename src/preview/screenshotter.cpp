@@ -28,7 +28,7 @@ struct Screenshotter::Device {
   std::unique_ptr<render::HeadlessContext> context;
   std::unique_ptr<render::Resources> resources;
   std::unique_ptr<render::Renderer> renderer;
-  std::unique_ptr<AppDrawing> drawing;
+  std::unique_ptr<screen::AppDrawing> drawing;
   std::unique_ptr<render::OffscreenFramebuffer> framebuffer;
   render::DrawList list;
 
@@ -41,7 +41,7 @@ struct Screenshotter::Device {
     context = std::move(made).value();
     renderer = std::make_unique<render::Renderer>(*resources);
     renderer->contextReady();
-    drawing = std::make_unique<AppDrawing>(*resources);
+    drawing = std::make_unique<screen::AppDrawing>(*resources);
     framebuffer = std::make_unique<render::OffscreenFramebuffer>(width, height);
   }
   ~Device() {
@@ -86,7 +86,7 @@ const Pixels& Screenshotter::render(const engine::Runtime& runtime, const Extras
     throw std::runtime_error(current.error().message);
   }
   drawSimulatedScreen(*device_->drawing, runtime, extras,
-                      Viewport{width_, height_, 1.0f, 0, 0, width_, height_},
+                      screen::Viewport{width_, height_, 1.0f, 0, 0, width_, height_},
                       render::Rgba{0, 0, 0, 255}, device_->list);
   device_->framebuffer->bind();
   const render::Target target{width_, height_, true};

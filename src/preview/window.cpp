@@ -201,8 +201,8 @@ class PreviewWindow {
     SDL_GL_GetDrawableSize(window_.get(), &width, &height);
     const bool drawn = drawing_->drawIfChanged(
         target_.runtime(), *extras_,
-        Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale, geometry_.originX,
-                 geometry_.originY, width, height},
+        screen::Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale,
+                         geometry_.originX, geometry_.originY, width, height},
         kFrameColor, render::Target{width, height, false});
     if (!drawn) return;
     SDL_GL_SwapWindow(window_.get());

@@ -1,4 +1,4 @@
-#include "preview/screen_drawing.h"
+#include "screen/app_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "screen/draw_order.h"
 
-namespace preview {
+namespace screen {
 
 namespace {
 
@@ -56,14 +56,14 @@ void AppDrawing::drawApp(const engine::Runtime& runtime) {
                           static_cast<float>(viewport_.screenHeight)};
   // The camera clears the whole screen; what it clears to is always opaque.
   render::Rgba background{0, 0, 0, 255};
-  if (const engine::Camera* camera = screen::activeCamera(runtime)) {
+  if (const engine::Camera* camera = activeCamera(runtime)) {
     background = render::Rgba{channel(camera->background.r), channel(camera->background.g),
                               channel(camera->background.b), 255};
   }
   fill(screen, background);
 
-  screen::forEachDrawn(
-      runtime, viewport_.screenWidth, viewport_.screenHeight, [this](const screen::DrawnObject& d) {
+  forEachDrawn(
+      runtime, viewport_.screenWidth, viewport_.screenHeight, [this](const DrawnObject& d) {
         const Tint tint = d.disabled
                               ? Tint{kDisabledShade, kDisabledShade, kDisabledShade, kDisabledAlpha}
                               : Tint{};
@@ -163,4 +163,4 @@ void AppDrawing::drawBlock(const render::TextBlock& block, int x, int y, render:
   }
 }
 
-}  // namespace preview
+}  // namespace screen

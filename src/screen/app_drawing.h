@@ -4,15 +4,12 @@
 #include <string>
 
 #include "engine/runtime.h"
-#include "preview/text_blocks.h"
 #include "render/draw_list.h"
 #include "render/resources.h"
 #include "screen/layout.h"
+#include "screen/text_blocks.h"
 
-namespace preview {
-
-// Drawing is measured in the screen's pixel rectangles.
-using screen::ScreenRect;
+namespace screen {
 
 // Where the app's screen goes on the render target: the app lays out on a screen of
 // screenWidth x screenHeight pixels, drawn `scale` target pixels per screen pixel with the
@@ -87,4 +84,4 @@ class AppDrawing {
   render::DrawList* list_ = nullptr;
 };
 
-}  // namespace preview
+}  // namespace screen
