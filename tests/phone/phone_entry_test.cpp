@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,7 +177,7 @@ class RecordingHost : public phone::Host {
   }
   void started(engine::Runtime&) override { events.push_back("started"); }
   void afterFrame() override { times.push_back(runtime_->time()); }
-  void touch(engine::Runtime&, float x, float y) override {
+  void touch(engine::Runtime&, const phone::PhoneScreen&, float x, float y) override {
     events.push_back("touch " + std::to_string(static_cast<int>(x)) + " " +
                      std::to_string(static_cast<int>(y)));
   }
@@ -189,6 +191,10 @@ class RecordingHost : public phone::Host {
   void detach() override {
     events.push_back("detach");
     runtime_ = nullptr;
+  }
+  engine::Expected<std::unique_ptr<render::Resources>> drawingResources() override {
+    return render::Resources::fromContent(
+        std::filesystem::path(std::getenv("COMPANION_SOURCE_DIR")) / "content");
   }
 
   std::vector<std::string> events;
