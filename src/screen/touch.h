@@ -10,6 +10,7 @@ namespace screen {
 enum class TouchResult {
   Tapped,           // `button` took the tap
   UnderAd,          // a full-screen ad is on screen and takes every touch; the app gets none
+                    // (the screen over the app says so: the app's own never does)
   Covered,          // `by`, drawn over the point, took the touch first: a panel, or another
                     // button than the one aimed at
   Hidden,           // the button aimed at is not on screen
