@@ -96,7 +96,7 @@ std::vector<Row> drawingRows(const Options& options) {
     preview::FrameDrawing drawing(options.content);
     drawing.renderer().contextReady();
     const render::Target target{kWidth, kHeight, true};
-    const preview::Viewport viewport{kWidth, kHeight, 1.0f, 0, 0, kWidth, kHeight};
+    const screen::Viewport viewport{kWidth, kHeight, 1.0f, 0, 0, kWidth, kHeight};
     const preview::Extras none;
     const auto drawPage = [&] {
       drawing.renderer().invalidate();

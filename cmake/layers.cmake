@@ -19,6 +19,7 @@ set(companion_layers
   guide         # the guide pager, the final screen, the mod installer
   jni           # the Java bridge, as the phone links it
   render        # the renderer: draw lists on OpenGL ES through EGL, fonts and pictures
+  screen        # the app's screen on any device: layout, drawing order, hit test, its draw list
   phone         # the phone's entry: the activity's native methods and the app's process on them
   host          # the desktop's devices and the simulated phone
   desktop_java  # the desktop's JVM and the Java stand-ins' side of a device
@@ -30,7 +31,7 @@ set(companion_layers
 )
 # The phone's entry composes the app: a layer free of the logic may not use it either.
 set(companion_logic_layers config ads app engagement guide phone)
-set(companion_layers_free_of_logic jni render host desktop_java preview)
+set(companion_layers_free_of_logic jni render screen host desktop_java preview)
 
 # companion_layer_uses_LAYER: the layers LAYER may use, derived from the order above.
 set(below "")

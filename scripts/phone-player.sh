@@ -3,9 +3,12 @@
 # library and drives it as the phone's activity does (a frame at each vsync of its own virtual
 # display, touches, the back key, focus), the script's world simulated around it. Its trace (on
 # standard output) is the one `companion run` gives for the same script and seed; the app's debug
-# log also goes to Android's log library, which prints it on standard error.
+# log also goes to Android's log library, which prints it on standard error. With --shots DIR the
+# app is handed a surface (an offscreen one: the desktop has no native window) and draws into it
+# through the entry at each frame that changed; each shot of the script is the screen it drew,
+# written into DIR as the same PNG file `companion run --shots DIR` writes.
 #
-# Usage: bash scripts/phone-player.sh [--build DIR] [--seed N] [--data DIR] SCRIPT
+# Usage: bash scripts/phone-player.sh [--build DIR] [--seed N] [--data DIR] [--shots DIR] SCRIPT
 #   --build DIR  run the player of that build folder as it is (build/asan for AddressSanitizer);
 #                without it the default preset's player is built first
 set -euo pipefail

@@ -29,15 +29,6 @@ namespace cli {
 
 namespace {
 
-std::string shotFileName(int number, const std::string& name) {
-  std::string safe;
-  for (char c : name)
-    safe += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%03d-", number);
-  return prefix + safe + ".png";
-}
-
 class BackgroundShots : public Shots {
  public:
   void finish() override { writer->finish(); }
@@ -68,7 +59,7 @@ engine::Expected<std::unique_ptr<Shots>> installShotsHere(Runner& runner,
         if (shooter->width() != screen.width() || shooter->height() != screen.height()) {
           shooter->resize(screen.width(), screen.height());
         }
-        const auto file = std::filesystem::path(folder) / shotFileName(++*count, name);
+        const auto file = std::filesystem::path(folder) / preview::shotFileName(++*count, name);
         writer->write(shooter->render(*runtime, feed->current()), file);
         world.journal().record("shot", file.string());
       });

@@ -65,8 +65,8 @@ bool PreviewSession::finished() {
          world_.stopSignal() != 0;
 }
 
-host::Touch PreviewSession::touch(float x, float y, const engine::Object* aim) {
-  const host::Touch t = screen().touch(x, y, aim);
+screen::Touch PreviewSession::touch(float x, float y, const engine::Object* aim) {
+  const screen::Touch t = screen().touch(x, y, aim);
   if (aim) {
     const std::string path = aim->path();
     traceTap(world_.journal(), path, nullptr, t);

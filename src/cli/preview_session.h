@@ -44,7 +44,7 @@ class PreviewSession : public preview::PreviewTarget {
   void tapAd() override;
   bool finished() override;
 
-  host::Touch touch(float x, float y, const engine::Object* aim) override;
+  screen::Touch touch(float x, float y, const engine::Object* aim) override;
   void back() override;
   void setFocus(bool focused) override;
 

@@ -1,5 +1,10 @@
 #include "desktop_java/stand_in_android.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "desktop_java/desktop_vm.h"
 #include "host/journal.h"
 
@@ -85,6 +90,43 @@ engine::Expected<void, platform::JavaError> StandInAndroid::handPackages() {
   return {};
 }
 
+namespace {
+
+// A record's parts: each a prefix and a value (none for a Java null).
+using RecordParts = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Records the stand-ins' record in the journal: as its typed entry when it is a toast or an
+// intent of texts, as the simulated Android records those (what is shown of them over the app
+// reads the typed entries), else as its kind with its parts, prefixes and quoted values (null
+// unquoted). Both write the same line.
+void recordParts(host::Journal& journal, const std::string& kind, const RecordParts& parts) {
+  const bool texts = std::all_of(parts.begin(), parts.end(),
+                                 [](const auto& part) { return part.second.has_value(); });
+  if (texts && kind == "toast" && parts.size() == 1 && parts[0].first.empty()) {
+    journal.record(host::ToastShown{*parts[0].second});
+    return;
+  }
+  const bool named = std::all_of(parts.begin(), parts.end(), [](const auto& part) {
+    return part.first.size() > 1 && part.first.back() == '=';
+  });
+  if (texts && named && kind == "intent") {
+    host::IntentStarted intent;
+    for (const auto& [prefix, value] : parts)
+      intent.fields.emplace_back(prefix.substr(0, prefix.size() - 1), *value);
+    journal.record(std::move(intent));
+    return;
+  }
+  std::string detail;
+  for (const auto& [prefix, value] : parts) {
+    if (!detail.empty()) detail += ' ';
+    detail += prefix;
+    detail += value ? host::Journal::quote(*value) : "null";
+  }
+  journal.record(kind, std::move(detail));
+}
+
+}  // namespace
+
 void StandInAndroid::journalRecords() {
   for (;;) {
     const JavaResult taken = bridge_->callStatic(kPhone, "takeRecord", {});
@@ -97,17 +139,15 @@ void StandInAndroid::journalRecords() {
     }
     const std::string kind = text(bridge_->call(record, "kind", {}));
     const JavaResult size = bridge_->call(record, "size", {});
-    const int* count = size ? std::get_if<int>(&size.value()) : nullptr;
-    const int parts = count ? *count : 0;
-    std::string detail;
-    for (int i = 0; i < parts; ++i) {
-      if (i) detail += ' ';
-      detail += text(bridge_->call(record, "prefix", {i}));
+    const int count = size && std::holds_alternative<int>(*size) ? std::get<int>(*size) : 0;
+    RecordParts parts;
+    for (int i = 0; i < count; ++i) {
+      std::string prefix = text(bridge_->call(record, "prefix", {i}));
       const JavaResult value = bridge_->call(record, "value", {i});
-      const auto* s = value ? std::get_if<std::string>(&value.value()) : nullptr;
-      detail += s ? host::Journal::quote(*s) : "null";
+      const auto* s = value ? std::get_if<std::string>(&*value) : nullptr;
+      parts.emplace_back(std::move(prefix), s ? std::optional<std::string>(*s) : std::nullopt);
     }
-    journal_.record(kind, std::move(detail));
+    recordParts(journal_, kind, parts);
   }
 }
 

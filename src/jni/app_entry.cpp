@@ -154,6 +154,33 @@ void JNICALL resume(JNIEnv* env, jclass) {
   });
 }
 
+void JNICALL surfaceCreated(JNIEnv* env, jclass, jobject surface) {
+  onApp(env, "surfaceCreated", 0, [&](NativeApp& app) {
+    app.surfaceCreated(env, surface);
+    return 0;
+  });
+}
+
+void JNICALL surfaceChanged(JNIEnv* env, jclass, jint width, jint height) {
+  onApp(env, "surfaceChanged", 0, [&](NativeApp& app) {
+    if (width <= 0 || height <= 0) {
+      throwJava(env, kIllegalArgument,
+                "NativeApp.surfaceChanged: a surface of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels");
+      return 0;
+    }
+    app.surfaceChanged(width, height);
+    return 0;
+  });
+}
+
+void JNICALL surfaceDestroyed(JNIEnv* env, jclass) {
+  onApp(env, "surfaceDestroyed", 0, [](NativeApp& app) {
+    app.surfaceDestroyed();
+    return 0;
+  });
+}
+
 void JNICALL destroy(JNIEnv* env, jclass) {
   onApp(env, "destroy", 0, [](NativeApp&) {
     entry->app.reset();
@@ -209,6 +236,10 @@ jint AppEntry::load(JavaVM* vm, const char* className, AppMaker maker) {
       method("pause", "()V", reinterpret_cast<void*>(&pause)),
       method("resume", "()V", reinterpret_cast<void*>(&resume)),
       method("destroy", "()V", reinterpret_cast<void*>(&destroy)),
+      method("surfaceCreated", "(Landroid/view/Surface;)V",
+             reinterpret_cast<void*>(&surfaceCreated)),
+      method("surfaceChanged", "(II)V", reinterpret_cast<void*>(&surfaceChanged)),
+      method("surfaceDestroyed", "()V", reinterpret_cast<void*>(&surfaceDestroyed)),
   };
   env->RegisterNatives(cls, methods, static_cast<jint>(std::size(methods)));
   if (failedLoad(env, className, "cannot register the native methods of")) return JNI_ERR;

@@ -46,6 +46,13 @@ class NativeApp {
   virtual void focus(bool gained) = 0;
   virtual void pause() = 0;
   virtual void resume() = 0;
+  // The activity's surface was created (again): `surface` is its android.view.Surface, a local
+  // reference valid for this call. The app draws into it from now on.
+  virtual void surfaceCreated(JNIEnv* env, jobject surface) = 0;
+  // Its size in pixels, after each surfaceCreated and whenever it changes.
+  virtual void surfaceChanged(int width, int height) = 0;
+  // The surface is going: the app draws nothing until the next one.
+  virtual void surfaceDestroyed() = 0;
 };
 
 // Makes the app as the activity creates it, on the calling thread; the reason when it cannot.
@@ -60,11 +67,16 @@ using AppMaker = std::function<engine::Expected<std::unique_ptr<NativeApp>>(cons
 //   static boolean frame(long vsyncNanos)
 //   static void touch(float x, float y, int action)
 //   static void back(), focus(boolean gained), pause(), resume(), destroy()
+//   static void surfaceCreated(android.view.Surface surface)
+//   static void surfaceChanged(int width, int height)
+//   static void surfaceDestroyed()
 //
 // One app per process: create makes it (through the maker), destroy ends it, and another may be
-// created after. Every other call goes to it. Refused with an IllegalStateException, and nothing
+// created after. Every other call goes to it (the surface's calls too: the activity hands the
+// surface over once the app exists). Refused with an IllegalStateException, and nothing
 // done: a create while an app lives, any other call while none does, and a call on another
-// thread than the one that created the app. A failed create throws a RuntimeException with the
+// thread than the one that created the app; an IllegalArgumentException for a touch action or a
+// surface's size out of range. A failed create or surfaceCreated throws a RuntimeException with the
 // reason; an exception of the app's code ends its call with one. No C++ exception crosses into
 // the VM.
 //

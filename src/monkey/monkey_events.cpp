@@ -6,7 +6,7 @@
 #include "engine/runtime.h"
 #include "guide/roblox_launch.h"
 #include "host/desktop_device.h"
-#include "host/screen/layout.h"
+#include "screen/layout.h"
 
 namespace cli {
 
@@ -112,7 +112,7 @@ std::string MonkeyEvents::tapShownControl(World& world) {
   const std::string path = button.path();
   if (runtime.find(path) == &button) return "tap " + word(path);
   const host::SimulatedScreen& screen = world.device().screen();
-  const host::ScreenRect rect = host::screenRectOf(button, screen.width(), screen.height());
+  const screen::ScreenRect rect = screen::screenRectOf(button, screen.width(), screen.height());
   return "touch " + decimal(std::max(0.0f, rect.x + rect.width / 2)) + " " +
          decimal(std::max(0.0f, rect.y + rect.height / 2));
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/check.h"
+#include "screen/touch_routing.h"
 
 namespace phone {
 
@@ -13,6 +14,10 @@ namespace {
 std::atomic<Host*> registered{nullptr};
 
 }  // namespace
+
+void Host::touch(engine::Runtime& runtime, const PhoneScreen& window, float x, float y) {
+  screen::touchApp(runtime, x, y, window.width(), window.height());
+}
 
 HostRegistration useHost(Host& host) {
   Host* none = nullptr;

@@ -1,6 +1,7 @@
 #include "phone/phone_app.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "phone/system_log.h"
 
@@ -33,8 +34,9 @@ PhoneApp::~PhoneApp() {
 
 engine::Expected<void> PhoneApp::start() {
   runtime_ = std::make_unique<engine::Runtime>(host_.scenes(), host_.nextProcess());
+  view_ = std::make_unique<AppView>(host_, screen_);
   systemLog_ = runtime_->log().addListener(writeSystemLog);
-  TRY(host_.attach(*runtime_, ProcessBasics{*java_, screen_, dataFolder_}));
+  TRY(host_.attach(*runtime_, ProcessBasics{*java_, screen_, dataFolder_, *view_}));
   attached_ = true;
   const std::size_t logged = runtime_->log().lines().size();
   if (!runtime_->boot()) {
@@ -51,6 +53,7 @@ void PhoneApp::end() {
   if (attached_) host_.detach();
   attached_ = false;
   systemLog_ = {};
+  view_.reset();
   runtime_.reset();
   java_.reset();
 }
@@ -80,6 +83,7 @@ bool PhoneApp::frame(std::int64_t vsyncNanos) {
   const double seconds = frameSeconds(vsyncNanos);
   host_.beforeFrame();
   runtime_->frame(seconds);
+  view_->draw(*runtime_);
   host_.afterFrame();
   return !runtime_->quitRequested();
 }
@@ -92,7 +96,7 @@ void PhoneApp::touch(float x, float y, jni::TouchAction action) {
     case jni::TouchAction::Move:
       break;
     case jni::TouchAction::Up:
-      if (std::exchange(fingerDown_, false)) host_.touch(*runtime_, x, y);
+      if (std::exchange(fingerDown_, false)) host_.touch(*runtime_, screen_, x, y);
       break;
     case jni::TouchAction::Cancel:
       fingerDown_ = false;
@@ -118,6 +122,20 @@ void PhoneApp::resume() {
   paused_ = false;
   lastVsync_.reset();
   host_.resumed();
+}
+
+void PhoneApp::surfaceCreated(JNIEnv* env, jobject surface) {
+  if (auto attached = view_->surfaceCreated(env, surface); !attached) {
+    throw std::runtime_error(attached.error().message);
+  }
+}
+
+void PhoneApp::surfaceChanged(int width, int height) {
+  view_->surfaceChanged(width, height);
+}
+
+void PhoneApp::surfaceDestroyed() {
+  view_->surfaceDestroyed();
 }
 
 }  // namespace phone

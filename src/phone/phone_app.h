@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "jni/app_entry.h"
 #include "jni/jni_bridge.h"
+#include "phone/app_view.h"
 #include "phone/host.h"
 #include "phone/phone_screen.h"
 
@@ -22,7 +23,9 @@ namespace phone {
 // periods when within a quarter period of one (vsync times jitter; the app's timers see steady
 // frames); the first frame after create or resume is one period. A frame while paused, or after
 // the app asked to quit, runs nothing. A touch is a tap where the finger is lifted (a cancelled
-// one taps nothing). The debug log's lines also go to the system log.
+// one taps nothing), where the app's screen or the host sends it. Each frame that shows something
+// new is drawn into the activity's surface, once the activity has handed one over. The debug
+// log's lines also go to the system log.
 class PhoneApp final : public jni::NativeApp {
  public:
   // Makes the app on the calling thread and loads its first scene; the reason when it fails.
@@ -37,6 +40,11 @@ class PhoneApp final : public jni::NativeApp {
   void focus(bool gained) override;
   void pause() override;
   void resume() override;
+  // A surface that cannot be drawn into throws std::runtime_error with the reason; the app goes on
+  // without drawing.
+  void surfaceCreated(JNIEnv* env, jobject surface) override;
+  void surfaceChanged(int width, int height) override;
+  void surfaceDestroyed() override;
 
   engine::Runtime& runtime() { return *runtime_; }
 
@@ -51,6 +59,8 @@ class PhoneApp final : public jni::NativeApp {
   PhoneScreen screen_;
   std::string dataFolder_;
   std::unique_ptr<engine::Runtime> runtime_;
+  // After the runtime, so that it goes first: it draws the runtime's objects.
+  std::unique_ptr<AppView> view_;
   engine::Connection systemLog_;
   bool attached_ = false;
   bool paused_ = false;

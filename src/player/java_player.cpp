@@ -14,6 +14,7 @@ jni::Expected<JavaPlayer> JavaPlayer::find(JNIEnv* env, jclass playerClass) {
     jmethodID& id;
   } methods[] = {
       {"create", "(Ljava/lang/String;IIFIIII)Ljava/lang/String;", p.create_},
+      {"showSurface", "(II)Ljava/lang/String;", p.showSurface_},
       {"frames", "(I)I", p.frames_},
       {"touch", "(FF)V", p.touch_},
       {"back", "()V", p.back_},
@@ -52,6 +53,17 @@ std::string JavaPlayer::create(const std::string& dataFolder, const Window& w) {
                                    w.insetLeft, w.insetTop, w.insetRight, w.insetBottom));
   env_->DeleteLocalRef(folder);
   check("create");
+  return reasonOf(reason);
+}
+
+std::string JavaPlayer::showSurface(int width, int height) {
+  auto reason =
+      static_cast<jstring>(env_->CallStaticObjectMethod(class_, showSurface_, width, height));
+  check("showSurface");
+  return reasonOf(reason);
+}
+
+std::string JavaPlayer::reasonOf(jstring reason) {
   if (!reason) return {};
   std::u16string text(static_cast<std::size_t>(env_->GetStringLength(reason)), u'\0');
   env_->GetStringRegion(reason, 0, static_cast<jsize>(text.size()),

@@ -27,6 +27,9 @@ class JavaPlayer {
   };
   // Creates the app; the reason when it fails, or nothing.
   std::string create(const std::string& dataFolder, const Window& window);
+  // Hands the app a surface of the window's size, as the activity does once it is created; the
+  // reason when the app cannot draw into it, or nothing.
+  std::string showSurface(int width, int height);
   // Runs up to `count` frames; answers how many ran (fewer when the app quit, and was destroyed).
   int frames(int count);
   void touch(float x, float y);
@@ -41,11 +44,14 @@ class JavaPlayer {
  private:
   JavaPlayer(JNIEnv* env, jclass playerClass) : env_(env), class_(playerClass) {}
   void check(const char* method);
+  // The reason a call answered (a local reference, deleted here), or nothing for null.
+  std::string reasonOf(jstring reason);
 
   JNIEnv* env_;
   jclass class_;
-  jmethodID create_ = nullptr, frames_ = nullptr, touch_ = nullptr, back_ = nullptr,
-            focus_ = nullptr, destroy_ = nullptr, timedFrames_ = nullptr, timedNothing_ = nullptr;
+  jmethodID create_ = nullptr, showSurface_ = nullptr, frames_ = nullptr, touch_ = nullptr,
+            back_ = nullptr, focus_ = nullptr, destroy_ = nullptr, timedFrames_ = nullptr,
+            timedNothing_ = nullptr;
 };
 
 }  // namespace player

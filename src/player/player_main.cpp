@@ -17,6 +17,9 @@
 #include "phone/host.h"
 #include "player/java_player.h"
 #include "player/player_world.h"
+#if COMPANION_PLAYER_SHOTS
+#include "player/player_shots.h"
+#endif
 #include "world/content_check.h"
 #include "world/runner.h"
 #include "world/script.h"
@@ -27,11 +30,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: PhonePlayer --content DIR --android-jar JAR --plugin-jar JAR [--seed N] [--data DIR] "
-    "[--bench-frames N --bench-rounds R] SCRIPT";
+    "[--shots DIR] [--bench-frames N --bench-rounds R] SCRIPT";
 
 struct PlayerOptions {
   std::string content;
   std::string data;
+  // Where the shots go; none when empty (and the app is then given no surface).
+  std::string shots;
   std::optional<std::uint64_t> seed;
   jni::StandInJars jars;
   std::string script;
@@ -63,6 +68,8 @@ std::optional<PlayerOptions> parse(const std::vector<std::string>& args) {
       o.content = args[++i];
     } else if (arg == "--data" && hasValue) {
       o.data = args[++i];
+    } else if (arg == "--shots" && hasValue) {
+      o.shots = args[++i];
     } else if (arg == "--seed" && hasValue) {
       char* end = nullptr;
       const std::string& text = args[++i];
@@ -171,12 +178,32 @@ int play(JNIEnv* env, jclass playerClass, const PlayerOptions& options) {
   cli::World world(std::move(setup));
   player::PlayerHost host(world, options.jars);
   const phone::HostRegistration registration = phone::useHost(host);
-  player::PlayerInputs inputs(world, *java, host);
+  player::PlayerInputs inputs(
+      world, *java, host,
+      options.shots.empty() ? player::Drawing::None : player::Drawing::Offscreen);
+#if COMPANION_PLAYER_SHOTS
+  std::unique_ptr<player::PlayerShots> shots;
+#else
+  if (!options.shots.empty()) {
+    std::cerr << "companion: this build has no screenshots (the preview is not built)\n";
+    return 2;
+  }
+#endif
   int code = 0;
   {
     // A bench's run keeps no trace.
     std::ostream none(nullptr);
     cli::Runner runner(world, options.benchFrames ? none : std::cout, std::cerr, {}, &inputs);
+#if COMPANION_PLAYER_SHOTS
+    if (!options.shots.empty()) {
+      auto installed = player::PlayerShots::install(runner, host, absolute(options.shots));
+      if (!installed) {
+        std::cerr << "companion: " << installed.error().message << "\n";
+        return 2;
+      }
+      shots = std::move(installed).value();
+    }
+#endif
     const bool bench = options.benchFrames > 0;
     if (bench) {
       // The script's commands one by one, and the app left running for the bench.
@@ -192,6 +219,9 @@ int play(JNIEnv* env, jclass playerClass, const PlayerOptions& options) {
   }
   // A run that failed half-way leaves the app running: it ends before its host does.
   inputs.stop();
+#if COMPANION_PLAYER_SHOTS
+  if (shots) shots->finish();
+#endif
   std::cout.flush();
   return code;
 }

@@ -1,8 +1,10 @@
 #include "player/player_world.h"
+#include "host/folder_assets.h"
 
 #include <cmath>
 
 #include "host/desktop_device.h"
+#include "phone/offscreen_surface.h"
 #include "world/back_key.h"
 
 namespace player {
@@ -34,7 +36,7 @@ void PlayerHost::aimNextTouch(const engine::Object* aim) {
   touched_.reset();
 }
 
-std::optional<host::Touch> PlayerHost::takeTouch() {
+std::optional<screen::Touch> PlayerHost::takeTouch() {
   aim_ = nullptr;
   return std::exchange(touched_, std::nullopt);
 }
@@ -46,13 +48,31 @@ engine::Expected<void> PlayerHost::attach(engine::Runtime& runtime, phone::Proce
                                             world_.device().dataFolder()}};
   }
   world_.setScreen(basics.screen.width(), basics.screen.height(), basics.screen.safeArea());
+  view_ = &basics.view;
   auto side = TRY(jni::StandInAndroid::over(
       basics.java, jars_, world_.device().android().settings(), world_.journal()));
   world_.setJavaSide(std::move(side));
   return world_.host(runtime);
 }
 
-void PlayerHost::touch(engine::Runtime&, float x, float y) {
+void PlayerHost::detach() {
+  view_ = nullptr;
+  world_.release();
+}
+
+engine::Expected<std::unique_ptr<render::Resources>> PlayerHost::drawingResources() {
+  return render::Resources::fromContent(host::FolderAssets(world_.content().string()));
+}
+
+engine::Expected<std::unique_ptr<phone::DrawingSurface>> PlayerHost::makeSurface() {
+  return std::unique_ptr<phone::DrawingSurface>(TRY(phone::OffscreenSurface::create()));
+}
+
+void PlayerHost::drawOver(screen::AppDrawing& drawing) {
+  if (overlay_) overlay_(drawing);
+}
+
+void PlayerHost::touch(engine::Runtime&, const phone::PhoneScreen&, float x, float y) {
   touched_ = world_.device().screen().touch(x, y, aim_);
 }
 
@@ -66,9 +86,13 @@ void PlayerHost::focus(bool gained) {
 
 engine::Expected<void> PlayerInputs::start() {
   if (world_.running()) return engine::Unexpected{engine::Error{"the app is already running"}};
-  const std::string refused =
-      java_.create(world_.device().dataFolder(), windowOf(world_.device().screen()));
+  const JavaPlayer::Window window = windowOf(world_.device().screen());
+  const std::string refused = java_.create(world_.device().dataFolder(), window);
   if (!refused.empty()) return engine::Unexpected{engine::Error{refused}};
+  if (drawing_ == Drawing::Offscreen) {
+    const std::string noSurface = java_.showSurface(window.width, window.height);
+    if (!noSurface.empty()) return engine::Unexpected{engine::Error{noSurface}};
+  }
   return {};
 }
 
@@ -97,10 +121,10 @@ void PlayerInputs::focus(bool gained) {
   java_.focus(gained);
 }
 
-host::Touch PlayerInputs::touch(float x, float y, const engine::Object* aim) {
+screen::Touch PlayerInputs::touch(float x, float y, const engine::Object* aim) {
   host_.aimNextTouch(aim);
   java_.touch(x, y);
-  return host_.takeTouch().value_or(host::Touch{});
+  return host_.takeTouch().value_or(screen::Touch{});
 }
 
 }  // namespace player

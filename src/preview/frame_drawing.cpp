@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/folder_assets.h"
+#include "preview/extras_drawing.h"
 
 namespace preview {
 
@@ -11,15 +12,15 @@ FrameDrawing::FrameDrawing(const std::filesystem::path& contentDir) {
   if (!loaded) throw std::runtime_error(loaded.error().message);
   resources_ = std::move(loaded).value();
   renderer_ = std::make_unique<render::Renderer>(*resources_);
-  drawing_ = std::make_unique<ScreenDrawing>(*resources_);
+  drawing_ = std::make_unique<screen::AppDrawing>(*resources_);
 }
 
 FrameDrawing::~FrameDrawing() = default;
 
 bool FrameDrawing::drawIfChanged(const engine::Runtime& runtime, const Extras& extras,
-                                 const Viewport& viewport, render::Rgba surround,
+                                 const screen::Viewport& viewport, render::Rgba surround,
                                  const render::Target& target) {
-  drawing_->build(runtime, extras, viewport, surround, list_);
+  drawSimulatedScreen(*drawing_, runtime, extras, viewport, surround, list_);
   return renderer_->drawIfChanged(list_, target);
 }
 

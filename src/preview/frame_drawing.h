@@ -6,10 +6,10 @@
 
 #include "engine/runtime.h"
 #include "preview/extras.h"
-#include "preview/screen_drawing.h"
 #include "render/draw_list.h"
 #include "render/renderer.h"
 #include "render/resources.h"
+#include "screen/app_drawing.h"
 
 namespace preview {
 
@@ -28,14 +28,15 @@ class FrameDrawing {
   render::Renderer& renderer() { return *renderer_; }
 
   // Lays the frame out and draws it unless the target shows it already; true when it drew.
-  bool drawIfChanged(const engine::Runtime& runtime, const Extras& extras, const Viewport& viewport,
-                     render::Rgba surround, const render::Target& target);
+  bool drawIfChanged(const engine::Runtime& runtime, const Extras& extras,
+                     const screen::Viewport& viewport, render::Rgba surround,
+                     const render::Target& target);
   std::uint64_t framesDrawn() const { return renderer_->framesDrawn(); }
 
  private:
   std::unique_ptr<render::Resources> resources_;
   std::unique_ptr<render::Renderer> renderer_;
-  std::unique_ptr<ScreenDrawing> drawing_;
+  std::unique_ptr<screen::AppDrawing> drawing_;
   render::DrawList list_;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/folder_assets.h"
-#include "preview/screen_drawing.h"
+#include "preview/extras_drawing.h"
 #include "render/draw_list.h"
 #include "render/headless_context.h"
 #include "render/renderer.h"
@@ -29,7 +29,7 @@ struct Screenshotter::Device {
   std::unique_ptr<render::HeadlessContext> context;
   std::unique_ptr<render::Resources> resources;
   std::unique_ptr<render::Renderer> renderer;
-  std::unique_ptr<ScreenDrawing> drawing;
+  std::unique_ptr<screen::AppDrawing> drawing;
   std::unique_ptr<render::OffscreenFramebuffer> framebuffer;
   render::DrawList list;
 
@@ -42,7 +42,7 @@ struct Screenshotter::Device {
     context = std::move(made).value();
     renderer = std::make_unique<render::Renderer>(*resources);
     renderer->contextReady();
-    drawing = std::make_unique<ScreenDrawing>(*resources);
+    drawing = std::make_unique<screen::AppDrawing>(*resources);
     framebuffer = std::make_unique<render::OffscreenFramebuffer>(width, height);
   }
   ~Device() {
@@ -86,8 +86,9 @@ const Pixels& Screenshotter::render(const engine::Runtime& runtime, const Extras
   if (auto current = device_->context->makeCurrent(); !current) {
     throw std::runtime_error(current.error().message);
   }
-  device_->drawing->build(runtime, extras, Viewport{width_, height_, 1.0f, 0, 0, width_, height_},
-                          render::Rgba{0, 0, 0, 255}, device_->list);
+  drawSimulatedScreen(*device_->drawing, runtime, extras,
+                      screen::Viewport{width_, height_, 1.0f, 0, 0, width_, height_},
+                      render::Rgba{0, 0, 0, 255}, device_->list);
   device_->framebuffer->bind();
   const render::Target target{width_, height_, true};
   device_->renderer->draw(device_->list, target);

@@ -1,9 +1,20 @@
 #include "preview/shot_writer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <stdexcept>
 
 namespace preview {
+
+std::string shotFileName(int number, const std::string& name) {
+  std::string safe;
+  for (char c : name)
+    safe += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%03d-", number);
+  return prefix + safe + ".png";
+}
 
 void ShotWriter::write(const Pixels& picture, const std::filesystem::path& file) {
   std::size_t slot = 0;

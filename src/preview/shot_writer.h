@@ -13,6 +13,10 @@
 
 namespace preview {
 
+// The file of a run's n-th shot (from 1) named `name`: "NNN-NAME.png", with each character of
+// the name other than a letter, a digit or '-' written as '_'.
+std::string shotFileName(int number, const std::string& name);
+
 // Writes screenshots as PNG files on a save queue's thread, so that the caller's loop pays for a
 // copy of the pixels and not for the encoding and the disk. At most two pictures wait at a time;
 // a third write waits for a free slot. The first failure is kept and reported by the next write

@@ -168,10 +168,10 @@ class PreviewWindow {
   void press(int windowX, int windowY) {
     const float x = geometry_.toScreenX(static_cast<float>(windowX));
     const float y = geometry_.toScreenY(static_cast<float>(windowY));
-    const host::Touch down = target_.screen().reach(x, y);
+    const screen::Touch down = target_.screen().reach(x, y);
     pressedButton_.reset();
     adPress_ = AdPress::None;
-    if (down.result == host::TouchResult::UnderAd) {
+    if (down.result == screen::TouchResult::UnderAd) {
       adPress_ = down.onAdClose ? AdPress::Close : AdPress::Body;
     } else if (down.tapped()) {
       pressedButton_ = down.button->weak_from_this();
@@ -185,8 +185,8 @@ class PreviewWindow {
     const AdPress adPress = std::exchange(adPress_, AdPress::None);
     const std::shared_ptr<engine::Object> pressed = std::exchange(pressedButton_, {}).lock();
     if (adPress != AdPress::None) {
-      const host::Touch up = target_.screen().reach(x, y);
-      if (up.result != host::TouchResult::UnderAd) return;
+      const screen::Touch up = target_.screen().reach(x, y);
+      if (up.result != screen::TouchResult::UnderAd) return;
       if (adPress == AdPress::Close && up.onAdClose) target_.tapAdClose();
       if (adPress == AdPress::Body && !up.onAdClose) target_.tapAd();
       return;
@@ -201,8 +201,8 @@ class PreviewWindow {
     SDL_GL_GetDrawableSize(window_.get(), &width, &height);
     const bool drawn = drawing_->drawIfChanged(
         target_.runtime(), *extras_,
-        Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale, geometry_.originX,
-                 geometry_.originY, width, height},
+        screen::Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale,
+                         geometry_.originX, geometry_.originY, width, height},
         kFrameColor, render::Target{width, height, false});
     if (!drawn) return;
     SDL_GL_SwapWindow(window_.get());

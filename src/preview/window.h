@@ -35,7 +35,7 @@ class PreviewTarget {
 
   // The user's inputs. They reach the app through the screen; a host may note them as well.
   // A finger lifted at (x, y) on `aim`, the button it was pressed on.
-  virtual host::Touch touch(float x, float y, const engine::Object* aim) {
+  virtual screen::Touch touch(float x, float y, const engine::Object* aim) {
     return screen().touch(x, y, aim);
   }
   virtual void setFocus(bool focused) { runtime().setFocus(focused); }

@@ -27,7 +27,7 @@ void WorldInputs::focus(bool gained) {
   if (engine::Runtime* runtime = world_.runtime()) runtime->setFocus(gained);
 }
 
-host::Touch WorldInputs::touch(float x, float y, const engine::Object* aim) {
+screen::Touch WorldInputs::touch(float x, float y, const engine::Object* aim) {
   return world_.device().screen().touch(x, y, aim);
 }
 

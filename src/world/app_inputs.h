@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/expected.h"
-#include "host/screen/touch.h"
+#include "screen/touch.h"
 
 namespace engine {
 class Object;
@@ -26,7 +26,7 @@ class AppInputs {
   virtual void focus(bool gained) = 0;
   // A finger lifted at (x, y), in pixels from the screen's top-left corner; with `aim`, a button,
   // only that button may take it (see SimulatedScreen::touch). Answers what it did.
-  virtual host::Touch touch(float x, float y, const engine::Object* aim) = 0;
+  virtual screen::Touch touch(float x, float y, const engine::Object* aim) = 0;
 };
 
 // The world's own process, stepped by the world.
@@ -39,7 +39,7 @@ class WorldInputs final : public AppInputs {
   void wait(double seconds) override;
   void back() override;
   void focus(bool gained) override;
-  host::Touch touch(float x, float y, const engine::Object* aim) override;
+  screen::Touch touch(float x, float y, const engine::Object* aim) override;
 
  private:
   World& world_;

@@ -8,19 +8,19 @@
 
 namespace cli {
 
-host::BackResult pressBack(World& world) {
-  const host::BackResult result = world.device().screen().back();
+screen::BackResult pressBack(World& world) {
+  const screen::BackResult result = world.device().screen().back();
   switch (result) {
-    case host::BackResult::ToApp:
+    case screen::BackResult::ToApp:
       world.journal().record("back", "");
       break;
-    case host::BackResult::UnderAd: {
+    case screen::BackResult::UnderAd: {
       const auto ad = world.ads().displayed();
       const std::string kind = ad ? std::string(platform::adKindName(ad->kind)) + " " : "";
       world.journal().record("back-ignored", kind + "ad on screen");
       break;
     }
-    case host::BackResult::NoApp:
+    case screen::BackResult::NoApp:
       world.journal().record("back-ignored", "no app on screen");
       break;
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/screen/touch.h"
+#include "screen/touch.h"
 
 namespace cli {
 
@@ -10,6 +10,6 @@ class World;
 // window). The screen decides where it goes: to the app, or, while a full-screen ad is shown, to
 // the ad's own screen, which ignores it. The journal says "back" when the app hears it, and
 // "back-ignored" with the reason when it does not (e.g. "interstitial ad on screen").
-host::BackResult pressBack(World& world);
+screen::BackResult pressBack(World& world);
 
 }  // namespace cli

@@ -6,19 +6,19 @@ namespace cli {
 
 namespace {
 
-std::string ignoredBecause(const host::Touch& touch) {
+std::string ignoredBecause(const screen::Touch& touch) {
   switch (touch.result) {
-    case host::TouchResult::Tapped:
+    case screen::TouchResult::Tapped:
       break;
-    case host::TouchResult::UnderAd:
+    case screen::TouchResult::UnderAd:
       return "under-ad";
-    case host::TouchResult::Covered:
+    case screen::TouchResult::Covered:
       return "covered-by " + (touch.by ? touch.by->path() : std::string("?"));
-    case host::TouchResult::Hidden:
+    case screen::TouchResult::Hidden:
       return "hidden";
-    case host::TouchResult::NotInteractable:
+    case screen::TouchResult::NotInteractable:
       return "not-interactable";
-    case host::TouchResult::Missed:
+    case screen::TouchResult::Missed:
       return "missed";
   }
   return {};
@@ -27,7 +27,7 @@ std::string ignoredBecause(const host::Touch& touch) {
 }  // namespace
 
 void traceTap(host::Journal& journal, const std::string& target, const std::string* argument,
-              const host::Touch& touch) {
+              const screen::Touch& touch) {
   if (touch.tapped()) {
     journal.record("tap", argument ? target + " " + *argument : target);
   } else {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/journal.h"
-#include "host/screen/touch.h"
+#include "screen/touch.h"
 
 namespace cli {
 
@@ -12,6 +12,6 @@ namespace cli {
 // else "tap-ignored TARGET" and why: under-ad, covered-by PATH (what is drawn over it), hidden,
 // not-interactable or missed.
 void traceTap(host::Journal& journal, const std::string& target, const std::string* argument,
-              const host::Touch& touch);
+              const screen::Touch& touch);
 
 }  // namespace cli

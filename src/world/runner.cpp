@@ -9,9 +9,9 @@
 #include "engine/check.h"
 #include "host/desktop_device.h"
 #include "host/journal.h"
-#include "host/screen/layout.h"
 #include "host/sim_ad_sdk.h"
 #include "host/simulated_http.h"
+#include "screen/layout.h"
 #include "world/input_trace.h"
 #include "world/printable.h"
 #include "world/typical_road.h"
@@ -316,8 +316,8 @@ bool Runner::tap(const Command& c, engine::Runtime& runtime) {
   engine::Object* button = *found;
   // The script's finger goes on the middle of the button and presses nothing else.
   host::SimulatedScreen& screen = world_.device().screen();
-  const host::ScreenRect rect = host::screenRectOf(*button, screen.width(), screen.height());
-  const host::Touch touch =
+  const screen::ScreenRect rect = screen::screenRectOf(*button, screen.width(), screen.height());
+  const screen::Touch touch =
       inputs_.touch(rect.x + rect.width / 2, rect.y + rect.height / 2, button);
   traceTap(world_.journal(), a[0], argument, touch);
   return true;

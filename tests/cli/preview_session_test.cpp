@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "host/desktop_device.h"
-#include "host/screen/layout.h"
 #include "preview/sdl_events.h"
 #include "preview/virtual_display.h"
+#include "screen/layout.h"
 #include "world/runner.h"
 #include "world/script.h"
 #include "world/trace.h"
@@ -60,7 +60,7 @@ class User : public cli::PreviewSession {
           ASSERT_TRUE(found) << found.error().message;
           const engine::Object* ok = *found;
           const auto& s = world_.device().screen();
-          const host::ScreenRect r = host::screenRectOf(*ok, s.width(), s.height());
+          const screen::ScreenRect r = screen::screenRectOf(*ok, s.width(), s.height());
           pushClick(geometry_.toWindowX(r.x + r.width / 2),
                     geometry_.toWindowY(r.y + r.height / 2));
           step_ = 2;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "host/screen/layout.h"
+#include "screen/layout.h"
 
 namespace previewtest {
 
@@ -36,7 +36,7 @@ struct Ink {
 };
 
 template <class Picture>
-Ink inkIn(const Picture& s, const host::ScreenRect& area, Rgb background) {
+Ink inkIn(const Picture& s, const screen::ScreenRect& area, Rgb background) {
   Ink ink{static_cast<int>(area.x + area.width), static_cast<int>(area.y + area.height), 0, 0, 0};
   for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
     for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {

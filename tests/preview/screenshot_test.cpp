@@ -10,20 +10,20 @@
 
 #include "content_font.h"
 #include "host/screen/ad_layout.h"
-#include "host/screen/layout.h"
 #include "pixels.h"
 #include "preview/png_writer.h"
+#include "screen/layout.h"
 #include "support/png_file.h"
 #include "support/scene_folder.h"
 #include "support/test_runtime.h"
 
 namespace {
 
-using host::ScreenRect;
 using previewtest::Ink;
 using previewtest::inkIn;
 using previewtest::pixelAt;
 using previewtest::Rgb;
+using screen::ScreenRect;
 
 constexpr int kWidth = 240;
 constexpr int kHeight = 480;
@@ -65,7 +65,7 @@ class Screenshots : public testing::Test {
     return std::make_unique<preview::Pixels>(shots.render(*app, extras));
   }
   ScreenRect rectOf(const char* path) {
-    return host::screenRectOf(*app->find(path), kWidth, kHeight);
+    return screen::screenRectOf(*app->find(path), kWidth, kHeight);
   }
 
   testsupport::SceneFolder content;

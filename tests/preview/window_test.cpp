@@ -10,9 +10,9 @@
 #include <string>
 
 #include "content_font.h"
-#include "host/screen/layout.h"
 #include "host/screen/simulated_screen.h"
 #include "recorder.h"
+#include "screen/layout.h"
 #include "sdl_events.h"
 #include "support/test_runtime.h"
 #include "virtual_display.h"
@@ -85,7 +85,7 @@ class User : public preview::PreviewTarget {
         break;
       case 1:
         if (frames >= 6) {
-          const host::ScreenRect next = host::screenRectOf(
+          const screen::ScreenRect next = screen::screenRectOf(
               *app_.find("Canvas/Next"), options_.screenWidth, options_.screenHeight);
           pushClick(geometry_.toWindowX(next.x + next.width / 2),
                     geometry_.toWindowY(next.y + next.height / 2));

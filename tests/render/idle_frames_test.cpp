@@ -34,8 +34,8 @@ class IdleFrames : public testing::Test {
     feed = std::make_unique<cli::ExtrasFeed>(*world);
     drawEachFrame = world->addAfterFrameHook([this, &screen] {
       drawing->drawIfChanged(*world->runtime(), feed->current(),
-                             preview::Viewport{screen.width(), screen.height(), 1.0f, 0, 0,
-                                               screen.width(), screen.height()},
+                             screen::Viewport{screen.width(), screen.height(), 1.0f, 0, 0,
+                                              screen.width(), screen.height()},
                              render::Rgba{0, 0, 0, 255},
                              render::Target{screen.width(), screen.height(), true});
     });

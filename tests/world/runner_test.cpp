@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "host/desktop_device.h"
-#include "host/screen/layout.h"
 #include "host/sim_ad_sdk.h"
+#include "screen/layout.h"
 #include "world/script.h"
 #include "world/ui_query.h"
 #include "world/world.h"
@@ -78,7 +78,7 @@ TEST(Runner, ATouchPressesWhatIsUnderTheFingerAndCommandsCanComeOneByOne) {
   ASSERT_TRUE(found) << found.error().message;
   const engine::Object* consent = *found;
   const auto& screen = world.device().screen();
-  const host::ScreenRect rect = host::screenRectOf(*consent, screen.width(), screen.height());
+  const screen::ScreenRect rect = screen::screenRectOf(*consent, screen.width(), screen.height());
   const std::string touch = "touch " + std::to_string(rect.x + rect.width / 2) + " " +
                             std::to_string(rect.y + rect.height / 2) + "\nwait 1\n";
   for (const auto& c : parsed(touch.c_str()).commands)

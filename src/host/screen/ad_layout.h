@@ -1,10 +1,10 @@
 #pragma once
 
-#include "host/screen/layout.h"
+#include "screen/layout.h"
 
 namespace host {
 
 // Where a displayed full-screen ad's close control sits on a screen of the given size.
-ScreenRect adCloseRect(int screenWidth, int screenHeight);
+screen::ScreenRect adCloseRect(int screenWidth, int screenHeight);
 
 }  // namespace host

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/screen/full_screen_ads.h"
-#include "host/screen/touch.h"
 #include "platform/screen.h"
+#include "screen/touch.h"
 
 namespace engine {
 class Object;
@@ -41,17 +41,15 @@ class SimulatedScreen : public platform::Screen {
   void setAds(const FullScreenAds* ads) { ads_ = ads; }
 
   // A finger lifted at (x, y), in pixels from the top-left corner: a displayed ad takes it
-  // (nothing reaches the app; what the ad does with it is for the ad's viewer), then the topmost
-  // image or button under the point (see hitAt), whose button takes the tap when it is
-  // interactable. With `aim`, a button, only that button may take it: a finger aimed at a button
-  // that is hidden, or under something drawn over it, presses nothing. A tap goes to the app for
-  // its next frame.
-  Touch touch(float x, float y, const engine::Object* aim = nullptr);
+  // (nothing reaches the app; what the ad does with it is for the ad's viewer), else it goes
+  // where the app's screen sends it (screen::touchApp): the topmost image or button under the
+  // point, or only the button aimed at. A tap goes to the app for its next frame.
+  screen::Touch touch(float x, float y, const engine::Object* aim = nullptr);
   // What `touch` would do, doing nothing: what a finger pressed down there is on.
-  Touch reach(float x, float y, const engine::Object* aim = nullptr) const;
+  screen::Touch reach(float x, float y, const engine::Object* aim = nullptr) const;
 
   // The back key: the app's, unless a displayed ad takes it.
-  BackResult back();
+  screen::BackResult back();
 
  private:
   int width_ = 1080;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using host::TouchResult;
+using screen::TouchResult;
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 400;
@@ -157,10 +157,10 @@ TEST_P(Touches, GoWhereTheRulesSendThemAndOnlyATapReachesTheApp) {
     ASSERT_NE(aim, nullptr) << c.aim;
   }
 
-  const host::Touch reached = screen.reach(c.x, c.y, aim);
+  const screen::Touch reached = screen.reach(c.x, c.y, aim);
   EXPECT_TRUE(tappedInNextFrame().empty()) << "reach applies nothing";
-  const host::Touch t = screen.touch(c.x, c.y, aim);
-  for (const host::Touch* got : {&reached, &t}) {
+  const screen::Touch t = screen.touch(c.x, c.y, aim);
+  for (const screen::Touch* got : {&reached, &t}) {
     EXPECT_STREQ(nameOf(got->result), nameOf(c.result));
     EXPECT_EQ(pathOf(got->button), c.button);
     EXPECT_EQ(pathOf(got->by), c.by);
@@ -191,18 +191,18 @@ TEST_F(Screen, TouchesFollowWhatTheAppChanges) {
 }
 
 TEST_F(Screen, TheBackKeyGoesToTheAppUnlessAnAdIsOnScreen) {
-  EXPECT_EQ(screen.back(), host::BackResult::ToApp);
+  EXPECT_EQ(screen.back(), screen::BackResult::ToApp);
   app->frame(1.0 / 60);
   EXPECT_TRUE(app->backKeyDown());
 
   ads.shown = true;
-  EXPECT_EQ(screen.back(), host::BackResult::UnderAd);
+  EXPECT_EQ(screen.back(), screen::BackResult::UnderAd);
   app->frame(1.0 / 60);
   EXPECT_FALSE(app->backKeyDown());
 
   ads.shown = false;
   screen.showApp(nullptr);
-  EXPECT_EQ(screen.back(), host::BackResult::NoApp);
+  EXPECT_EQ(screen.back(), screen::BackResult::NoApp);
 }
 
 TEST(SimulatedScreen, DefaultPhoneHasANotchInset) {

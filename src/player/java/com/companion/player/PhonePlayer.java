@@ -9,9 +9,13 @@ package com.companion.player;
  * action on the app.
  *
  * <p>Usage: PhonePlayer --content DIR --android-jar JAR --plugin-jar JAR [--seed N] [--data DIR]
- * [--bench-frames N --bench-rounds R] SCRIPT; the exit code is the script run's. With the bench
- * options the trace is left out, and once the script has run the app's frame is timed, driven
- * from here beside the same frame driven from the native side.
+ * [--shots DIR] [--bench-frames N --bench-rounds R] SCRIPT; the exit code is the script run's.
+ * With --shots the app is handed a surface once created, as an activity hands it, and draws into
+ * it at each frame that shows something new; the desktop has no Surface to give, so the player
+ * passes none and its native side draws offscreen instead, and at each shot of the script the
+ * screen the app drew is written as a PNG file into DIR. With the bench options the trace is left
+ * out, and once the script has run the app's frame is timed, driven from here beside the same
+ * frame driven from the native side.
  */
 public final class PhonePlayer {
   private static final long NANOS_PER_SECOND = 1_000_000_000L;
@@ -50,6 +54,21 @@ public final class PhonePlayer {
     try {
       NativeApp.create(
           dataFolder, width, height, density, insetLeft, insetTop, insetRight, insetBottom);
+      return null;
+    } catch (RuntimeException e) {
+      return e.getMessage();
+    }
+  }
+
+  /**
+   * Hands the app a surface of width x height pixels, as an activity does once it has created the
+   * app; the reason when the app cannot draw into it, or null. There is no Surface object here to
+   * hand over: the native side's host makes an offscreen one.
+   */
+  static String showSurface(int width, int height) {
+    try {
+      NativeApp.surfaceCreated(null);
+      NativeApp.surfaceChanged(width, height);
       return null;
     } catch (RuntimeException e) {
       return e.getMessage();

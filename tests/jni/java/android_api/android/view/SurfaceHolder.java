@@ -11,4 +11,6 @@ public interface SurfaceHolder {
   }
 
   void addCallback(Callback callback);
+
+  Surface getSurface();
 }

@@ -16,10 +16,12 @@ import android.view.WindowInsets;
 /**
  * The activity the app runs in: a surface filling the window, and every event of the window
  * passed to the app's native methods ({@link NativeApp}), all on the main thread, the one that
- * creates the app. The app is created once the surface has its size; it then gets a frame at
- * each vsync (a Choreographer frame callback) while the activity is resumed, the touches on the
- * surface, the back key, focus changes, pause and resume; it is destroyed with the activity.
- * When the app asks to quit, the activity finishes.
+ * creates the app. The app is created once the surface has its size, and then handed the surface
+ * (again each time it is made anew, as after the activity was in the background); it gets a frame
+ * at each vsync (a Choreographer frame callback) while the activity is resumed, in which it draws
+ * into the surface when something changed, the touches on the surface, the back key, focus
+ * changes, pause and resume; it is destroyed with the activity. When the app asks to quit, the
+ * activity finishes.
  */
 public class HostPlayerActivity extends Activity
     implements SurfaceHolder.Callback, Choreographer.FrameCallback, View.OnTouchListener {
@@ -42,12 +44,19 @@ public class HostPlayerActivity extends Activity
   }
 
   @Override
-  public void surfaceCreated(SurfaceHolder holder) {}
+  public void surfaceCreated(SurfaceHolder holder) {
+    // The first surface comes before the app: it is handed over once the app is created.
+    if (created) NativeApp.surfaceCreated(holder.getSurface());
+  }
 
   @Override
   public void surfaceChanged(SurfaceHolder holder, int format, int width, int height) {
-    // The app keeps the window it was created with: the manifest keeps the window's shape.
-    if (created) return;
+    if (created) {
+      NativeApp.surfaceChanged(width, height);
+      return;
+    }
+    // The app keeps the window it was created with (the manifest keeps the window's shape); the
+    // surface it draws into follows the activity's.
     final int[] insets = insets();
     NativeApp.create(
         getFilesDir().getAbsolutePath(),
@@ -59,11 +68,15 @@ public class HostPlayerActivity extends Activity
         insets[2],
         insets[3]);
     created = true;
+    NativeApp.surfaceCreated(holder.getSurface());
+    NativeApp.surfaceChanged(width, height);
     startFrames();
   }
 
   @Override
-  public void surfaceDestroyed(SurfaceHolder holder) {}
+  public void surfaceDestroyed(SurfaceHolder holder) {
+    if (created) NativeApp.surfaceDestroyed();
+  }
 
   @Override
   protected void onResume() {

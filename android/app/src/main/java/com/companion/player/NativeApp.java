@@ -1,11 +1,14 @@
 package com.companion.player;
 
+import android.view.Surface;
+
 /**
  * The app's native methods, registered by the native library as it loads (JNI_OnLoad): one app
  * per process, made by {@link #create} and ended by {@link #destroy}, every call on the thread
  * that created it. A call before create, a second create, or a call from another thread is
  * refused with an {@link IllegalStateException}; a create that fails throws a {@link
- * RuntimeException} with the reason.
+ * RuntimeException} with the reason. The surface's calls follow the activity's surface once the
+ * app exists: the app draws a frame into it at each {@link #frame} that has something new to show.
  */
 public final class NativeApp {
   /** {@link #touch} actions, as MotionEvent numbers them. */
@@ -52,4 +55,16 @@ public final class NativeApp {
   public static native void resume();
 
   public static native void destroy();
+
+  /**
+   * The activity's surface was created (again, after it went): the app draws into it from now on.
+   * A surface it cannot draw into throws a {@link RuntimeException} with the reason.
+   */
+  public static native void surfaceCreated(Surface surface);
+
+  /** The surface's size in pixels, after each {@link #surfaceCreated} and at every change. */
+  public static native void surfaceChanged(int width, int height);
+
+  /** The surface is going: the app draws nothing until the next one. */
+  public static native void surfaceDestroyed();
 }

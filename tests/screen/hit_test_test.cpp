@@ -1,4 +1,4 @@
-#include "host/screen/hit_test.h"
+#include "screen/hit_test.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST_F(HitTest, TheTopmostImageOrButtonTakesTheTouchForItsButton) {
       {200, 10, "none", "none"},
   };
   for (const auto& c : cases) {
-    const host::Hit hit = host::hitAt(*app, c.x, c.y, kWidth, kHeight);
+    const screen::Hit hit = screen::hitAt(*app, c.x, c.y, kWidth, kHeight);
     EXPECT_EQ(pathOf(hit.object), c.object) << "at " << c.x << ", " << c.y;
     EXPECT_EQ(pathOf(hit.button), c.button) << "at " << c.x << ", " << c.y;
   }
@@ -75,11 +75,11 @@ TEST(HitTestOrder, OverlaysKeptAcrossLoadsAreOnTopWhereverTheirRootIs) {
                              "rect": {"anchorMin": [0, 0.5], "anchorMax": [1, 1]}},
                             {"name": "Page", "button": {}, "image": {}}])");
   app.start("S");
-  EXPECT_EQ(host::hitAt(*app, 50, 100, kWidth, kHeight).button, app->find("Page"));
+  EXPECT_EQ(screen::hitAt(*app, 50, 100, kWidth, kHeight).button, app->find("Page"));
   app->keepAcrossLoads(*app->find("Overlay"));
-  EXPECT_EQ(host::hitAt(*app, 50, 100, kWidth, kHeight).object, app->find("Overlay"));
-  EXPECT_EQ(host::hitAt(*app, 50, 100, kWidth, kHeight).button, nullptr);
-  EXPECT_EQ(host::hitAt(*app, 50, 300, kWidth, kHeight).button, app->find("Page"));
+  EXPECT_EQ(screen::hitAt(*app, 50, 100, kWidth, kHeight).object, app->find("Overlay"));
+  EXPECT_EQ(screen::hitAt(*app, 50, 100, kWidth, kHeight).button, nullptr);
+  EXPECT_EQ(screen::hitAt(*app, 50, 300, kWidth, kHeight).button, app->find("Page"));
 }
 
 }  // namespace

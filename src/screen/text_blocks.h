@@ -8,7 +8,7 @@
 #include "render/font.h"
 #include "render/text_layout.h"
 
-namespace preview {
+namespace screen {
 
 // Texts laid out into blocks of glyphs, kept while they are drawn from frame to frame: each
 // drawing place (an owner and a slot) keeps its last text and lays it out again only when the
@@ -35,4 +35,4 @@ class TextBlocks {
   std::uint64_t generation_ = 1;
 };
 
-}  // namespace preview
+}  // namespace screen

@@ -2,7 +2,7 @@
 
 #include "engine/runtime.h"
 
-namespace host {
+namespace screen {
 
 // What a finger at (x, y) lands on, in screen pixels from the top-left corner.
 struct Hit {
@@ -15,4 +15,4 @@ struct Hit {
 };
 Hit hitAt(const engine::Runtime& runtime, float x, float y, int screenWidth, int screenHeight);
 
-}  // namespace host
+}  // namespace screen

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/runtime.h"
-#include "host/screen/layout.h"
+#include "screen/layout.h"
 
-namespace host {
+namespace screen {
 
 // One object as it is drawn: its rectangle on the screen, and whether it lies in a button that
 // is not interactable (such a button and everything in it look disabled).
@@ -54,4 +54,4 @@ inline const engine::Camera* activeCamera(const engine::Runtime& runtime) {
   return found;
 }
 
-}  // namespace host
+}  // namespace screen

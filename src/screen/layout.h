@@ -3,7 +3,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 
-namespace host {
+namespace screen {
 
 // A rectangle on the screen in pixels, measured from the screen's top-left corner with y going
 // down, as a finger and a window count them (the platform's safe area counts up from the
@@ -31,4 +31,4 @@ ScreenRect layoutIn(const engine::RectLayout& rect, const ScreenRect& parent);
 // object in its parent's rectangle, and an object without a UI rectangle fills its parent.
 ScreenRect screenRectOf(const engine::Object& object, int screenWidth, int screenHeight);
 
-}  // namespace host
+}  // namespace screen

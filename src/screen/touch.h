@@ -4,12 +4,13 @@ namespace engine {
 class Object;
 }
 
-namespace host {
+namespace screen {
 
 // Why a finger did or did not press a button.
 enum class TouchResult {
   Tapped,           // `button` took the tap
   UnderAd,          // a full-screen ad is on screen and takes every touch; the app gets none
+                    // (the screen over the app says so: the app's own never does)
   Covered,          // `by`, drawn over the point, took the touch first: a panel, or another
                     // button than the one aimed at
   Hidden,           // the button aimed at is not on screen
@@ -37,4 +38,4 @@ enum class BackResult {
   NoApp,    // no app is on screen
 };
 
-}  // namespace host
+}  // namespace screen

@@ -1,8 +1,8 @@
-#include "preview/text_blocks.h"
+#include "screen/text_blocks.h"
 
 #include <algorithm>
 
-namespace preview {
+namespace screen {
 
 const render::TextBlock& TextBlocks::get(const void* owner, int slot, const std::string& text,
                                          const render::TextStyle& style) {
@@ -24,4 +24,4 @@ void TextBlocks::sweep() {
   ++generation_;
 }
 
-}  // namespace preview
+}  // namespace screen

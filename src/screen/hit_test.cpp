@@ -1,8 +1,8 @@
-#include "host/screen/hit_test.h"
+#include "screen/hit_test.h"
 
-#include "host/screen/draw_order.h"
+#include "screen/draw_order.h"
 
-namespace host {
+namespace screen {
 
 Hit hitAt(const engine::Runtime& runtime, float x, float y, int screenWidth, int screenHeight) {
   // Drawn later is on top, so the last one under the point wins.
@@ -19,4 +19,4 @@ Hit hitAt(const engine::Runtime& runtime, float x, float y, int screenWidth, int
   return hit;
 }
 
-}  // namespace host
+}  // namespace screen

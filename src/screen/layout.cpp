@@ -1,6 +1,6 @@
-#include "host/screen/layout.h"
+#include "screen/layout.h"
 
-namespace host {
+namespace screen {
 
 ScreenRect layoutIn(const engine::RectLayout& rect, const ScreenRect& parent) {
   const float left = parent.x + rect.anchorMin.x * parent.width + rect.offsetMin.x;
@@ -20,4 +20,4 @@ ScreenRect screenRectOf(const engine::Object& object, int screenWidth, int scree
   return object.rect ? layoutIn(*object.rect, parent) : parent;
 }
 
-}  // namespace host
+}  // namespace screen

@@ -1,4 +1,4 @@
-#include "host/screen/layout.h"
+#include "screen/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 using engine::RectLayout;
 using engine::Vec2;
-using host::ScreenRect;
+using screen::ScreenRect;
 
 RectLayout rect(Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin = {}, Vec2 offsetMax = {},
                 Vec2 pivot = {0.5f, 0.5f}) {
@@ -73,7 +73,7 @@ TEST_P(Layout, ObjectRectOnAPhoneScreen) {
     o.rect = r;
     parent = &o;
   }
-  const ScreenRect got = host::screenRectOf(*parent, 1080, 2340);
+  const ScreenRect got = screen::screenRectOf(*parent, 1080, 2340);
   const ScreenRect& want = GetParam().expected;
   EXPECT_NEAR(got.x, want.x, 0.01f);
   EXPECT_NEAR(got.y, want.y, 0.01f);
