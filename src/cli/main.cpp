@@ -14,6 +14,7 @@
 #include "cli/version.h"
 #include "engine/closest_name.h"
 #include "monkey/monkey.h"
+#include "world/device_profiles.h"
 #include "world/printable.h"
 
 namespace {
@@ -44,6 +45,21 @@ CLI::Validator seedNumber() {
                std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not \"" + text + "\"";
       },
       "SEED");
+}
+
+// The device profile whose screen a run is on.
+void addDeviceOption(CLI::App& command, std::string& device) {
+  command
+      .add_option("--device", device,
+                  "run on this device's screen (companion devices lists them; default: " +
+                      std::string(cli::deviceProfiles().front().name) + ")")
+      ->type_name("NAME")
+      ->check(CLI::Validator(
+          [](std::string& name) -> std::string {
+            auto profile = cli::deviceProfile(name);
+            return profile ? std::string() : profile.error().message;
+          },
+          ""));
 }
 
 template <class Seed>
@@ -103,6 +119,7 @@ int main(int argc, char** argv) {
   runCommand->add_flag("--json", run.json, "the trace as one JSON object per line");
   runCommand->add_option("--only", run.only, "the trace kinds to write: KIND[,KIND...]");
   addNetworkOptions(*runCommand, run.network);
+  addDeviceOption(*runCommand, run.device);
 
   cli::PreviewOptions preview;
   auto* previewCommand = app.add_subcommand("preview", "open the app in a phone-shaped window");
@@ -117,6 +134,9 @@ int main(int argc, char** argv) {
   previewCommand->add_option("--shots", preview.shots,
                              "where the S key saves screenshots (default: the current folder)");
   addNetworkOptions(*previewCommand, preview.network);
+  addDeviceOption(*previewCommand, preview.device);
+  previewCommand->add_flag("--watch", preview.watch,
+                           "reload the content when one of its files changes");
 
   cli::MonkeyOptions monkey;
   auto* monkeyCommand = app.add_subcommand(
@@ -144,6 +164,8 @@ int main(int argc, char** argv) {
       app.add_subcommand("objects", "print a scene's objects, components, fields and bindings");
   objectsCommand->add_option("scene", content.scene, "the scene's name")->required();
   objectsCommand->add_option("--content", content.content, "the app's content folder");
+  auto* devicesCommand = app.add_subcommand(
+      "devices", "list the device profiles: screen size, density and safe-area insets");
 
   if (const auto unknown = unknownSubcommand(app, argc, argv)) {
     std::cerr << cli::printable(*unknown, cli::LineBreaks::Keep) << "\n";
@@ -163,5 +185,6 @@ int main(int argc, char** argv) {
   if (*checkCommand) code = cli::checkCommand(content);
   if (*scenesCommand) code = cli::scenesCommand(content);
   if (*objectsCommand) code = cli::objectsCommand(content);
+  if (*devicesCommand) code = cli::devicesCommand();
   return code;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,10 @@
 namespace cli {
 
 namespace {
+
+// The most window pixels the app's screen takes from top to bottom; the default phone's screen
+// takes 819 at the window's usual scale.
+constexpr float kTallestWindowScreen = 820.0f;
 
 std::string shotFileName(int number, const std::string& name) {
   std::string safe;
@@ -113,6 +118,7 @@ int previewCommandHere(const PreviewOptions& options) {
   }
   const auto settings = previewSettings(options, *network);
   if (!settings) return 2;
+  if (!usableDevice(options.device, *settings)) return 2;
   if (!usableDataFolder(options.data)) return 2;
   WorldOptions o;
   o.content = contentFolder(options.content);
@@ -136,6 +142,7 @@ int previewCommandHere(const PreviewOptions& options) {
       std::ostringstream ignored;
       Runner(world, ignored, std::cerr).applySettings(*settings);
     }
+    useDevice(options.device, world);
     Trace trace(std::cout, {});
     trace.nameFolder(world.dataFolder(), "<data>");
     trace.nameFolder(world.content(), "<content>");
@@ -150,6 +157,9 @@ int previewCommandHere(const PreviewOptions& options) {
     window.contentDir = o.content;
     window.screenWidth = world.device().screen().width();
     window.screenHeight = world.device().screen().height();
+    // The window keeps to a desktop's height on the tallest screens.
+    window.scale =
+        std::min(window.scale, kTallestWindowScreen / static_cast<float>(window.screenHeight));
     PreviewSession target(world, session);
     const int code = preview::runWindow(target, window);
     // On standard error, apart from the trace: how much the window drew.

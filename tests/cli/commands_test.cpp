@@ -136,7 +136,8 @@ TEST(SeedOption, IsAWholeNumberOf64BitsInEveryCommandThatTakesIt) {
 }
 
 TEST(Subcommand, AnUnknownOneIsAUsageErrorWithTheClosestName) {
-  const std::string known = "the subcommands: run, preview, monkey, check, scenes, objects\n";
+  const std::string known =
+      "the subcommands: run, preview, monkey, check, scenes, objects, devices\n";
   const Case cases[] = {
       {"runn", 2, "", "companion: unknown subcommand \"runn\"; did you mean \"run\"?\n" + known},
       {"objeccts RobloxFinal", 2, "", "unknown subcommand \"objeccts\"; did you mean \"objects\"?"},
@@ -240,6 +241,70 @@ TEST(VersionOption, PrintsTheVersionAndTheCommit) {
   EXPECT_THAT(run.out,
               testing::MatchesRegex(
                   "companion [0-9]+\\.[0-9]+\\.[0-9]+ \\(commit ([0-9a-f]{12}|unknown)\\)\n"));
+}
+
+// The width and height of a PNG file, from its header.
+std::pair<int, int> pngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const auto word = [&](int at) {
+    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+  };
+  return {word(16), word(20)};
+}
+
+TEST(DevicesCommand, ListsTheProfilesThatDeviceNames) {
+  const Case cases[] = {
+      {"devices", 0, "\nnotch-phone   1080 x 2340  420 dpi, 2.625x   66/63/0/0       phone", ""},
+      {"devices", 0, "\ntablet-7      1200 x 1920  320 dpi, 2x       0/0/0/0         7-inch tablet",
+       ""},
+      {"devices", 0, "\ntablet-10     1600 x 2560", ""},
+      {"devices", 0, "\nsmall-phone   720 x 1280", ""},
+      {"devices extra", 2, "", "The following argument was not expected: extra"},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
+TEST(DeviceOption, PutsTheRunOnTheProfilesScreenUnlessTheScriptSetsOne) {
+  const TemporaryPath inspect("script");
+  std::ofstream(inspect.path) << "start\nwait 3\ninspect Canvas/SafePanel\n";
+  const TemporaryPath screen("script");
+  std::ofstream(screen.path) << "# a screen of its own\nscreen 800 1200 0 0 800 1200\nstart\n";
+  const std::string refused =
+      ":2: screen sets the screen, and so does --device small-phone: give "
+      "one of them\n";
+  const Case cases[] = {
+      // The safe panel fits the profile's insets: 72 pixels of 3200 at the bottom, 122 at the top.
+      {"run --seed 1 --device tall-phone " + inspect.path.string(), 0,
+       "ui Canvas/SafePanel shown=yes visible=yes anchors=\"0.000000,0.022500,1.000000,0.961875\"",
+       ""},
+      {"run --seed 1 --device small-phone " + inspect.path.string(), 0,
+       "anchors=\"0.000000,0.000000,1.000000,1.000000\"", ""},
+      // The default profile is the screen of a run without one.
+      {"run --seed 1 " + inspect.path.string(), 0,
+       "anchors=\"0.000000,0.026923,1.000000,0.971795\"", ""},
+      {"run --seed 1 --device notch-phone " + inspect.path.string(), 0,
+       "anchors=\"0.000000,0.026923,1.000000,0.971795\"", ""},
+      {"run --device tablet7", 2, "",
+       "--device: no device \"tablet7\"; did you mean \"tablet-7\"? (companion devices lists "
+       "them)"},
+      {"preview --device tablet7", 2, "", "did you mean \"tablet-7\"?"},
+      {"run --device", 2, "", "--device: 1 required NAME missing"},
+      {"run --device small-phone " + screen.path.string(), 2, "", refused},
+      {"preview --device small-phone " + screen.path.string(), 2, "", refused},
+      {"run " + screen.path.string(), 0, "", ""},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+
+  // Screenshots are of the profile's screen.
+  const TemporaryPath shots("shots");
+  expectRun({"run --seed 1 --device tablet-7 --shots " + shots.path.string() + " " +
+                 inspect.path.string(),
+             0, "shot " + (shots.path / "001-scene-Loading.png").string(), ""});
+  EXPECT_EQ(pngSize(shots.path / "001-scene-Loading.png"), std::make_pair(1200, 1920));
 }
 
 }  // namespace
