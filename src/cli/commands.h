@@ -51,6 +51,13 @@ struct PreviewOptions {
   bool watch = false;
 };
 
+struct StoreShotsOptions {
+  std::string script;  // the road; the typical road when empty
+  std::string out;
+  std::string content;
+  std::optional<std::uint64_t> seed;
+};
+
 struct ContentOptions {
   std::string content;
   std::string scene;  // `objects` only
@@ -106,6 +113,10 @@ class Shots {
 // when screenshots cannot be made (no renderer in this build, or a bad folder).
 engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std::string& folder);
 int previewCommand(const PreviewOptions& options);
+// `store-shots [SCRIPT] --out DIR`: the store listing's screenshots of a road on every device
+// profile, each set in a folder of its own, at sizes the store takes; the layout is checked on
+// each screen shot. 1 when the road fails or the layout does not hold somewhere.
+int storeShotsCommand(const StoreShotsOptions& options);
 
 // The real network's client for the device of a run on it: curl, from its module beside the
 // binary (loaded at the first call, so that a run on the simulated network loads no curl), behind

@@ -164,6 +164,18 @@ int main(int argc, char** argv) {
       app.add_subcommand("objects", "print a scene's objects, components, fields and bindings");
   objectsCommand->add_option("scene", content.scene, "the scene's name")->required();
   objectsCommand->add_option("--content", content.content, "the app's content folder");
+  cli::StoreShotsOptions storeShots;
+  auto* storeShotsCommand = app.add_subcommand(
+      "store-shots", "write the store listing's screenshots of a road on every device profile");
+  storeShotsCommand
+      ->add_option("script", storeShots.script,
+                   "the road to shoot (default: the typical road, as run takes it)")
+      ->check(CLI::ExistingFile);
+  storeShotsCommand->add_option("--out", storeShots.out, "the folder of the sets, one per device")
+      ->required();
+  storeShotsCommand->add_option("--content", storeShots.content, "the app's content folder");
+  addSeedOption(*storeShotsCommand, storeShots.seed,
+                "the seed of the random draws, the same on every device");
   auto* devicesCommand = app.add_subcommand(
       "devices", "list the device profiles: screen size, density and safe-area insets");
 
@@ -186,5 +198,6 @@ int main(int argc, char** argv) {
   if (*scenesCommand) code = cli::scenesCommand(content);
   if (*objectsCommand) code = cli::objectsCommand(content);
   if (*devicesCommand) code = cli::devicesCommand();
+  if (*storeShotsCommand) code = cli::storeShotsCommand(storeShots);
   return code;
 }

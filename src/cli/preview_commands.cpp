@@ -20,6 +20,7 @@
 
 #include "cli/preview_module.h"
 #include "cli/preview_session.h"
+#include "cli/shot_files.h"
 #include "preview/screenshotter.h"
 #include "preview/shot_writer.h"
 #include "preview/window.h"
@@ -33,15 +34,6 @@ namespace {
 // The most window pixels the app's screen takes from top to bottom; the default phone's screen
 // takes 819 at the window's usual scale.
 constexpr float kTallestWindowScreen = 820.0f;
-
-std::string shotFileName(int number, const std::string& name) {
-  std::string safe;
-  for (char c : name)
-    safe += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%03d-", number);
-  return prefix + safe + ".png";
-}
 
 class BackgroundShots : public Shots {
  public:
@@ -185,6 +177,7 @@ int previewCommandHere(const PreviewOptions& options) {
 
 extern "C" __attribute__((visibility("default"))) const cli::PreviewModule*
 companion_preview_module() {
-  static constexpr cli::PreviewModule module{&cli::installShotsHere, &cli::previewCommandHere};
+  static constexpr cli::PreviewModule module{&cli::installShotsHere, &cli::previewCommandHere,
+                                             &cli::storeShotsHere};
   return &module;
 }

@@ -137,7 +137,7 @@ TEST(SeedOption, IsAWholeNumberOf64BitsInEveryCommandThatTakesIt) {
 
 TEST(Subcommand, AnUnknownOneIsAUsageErrorWithTheClosestName) {
   const std::string known =
-      "the subcommands: run, preview, monkey, check, scenes, objects, devices\n";
+      "the subcommands: run, preview, monkey, check, scenes, objects, store-shots, devices\n";
   const Case cases[] = {
       {"runn", 2, "", "companion: unknown subcommand \"runn\"; did you mean \"run\"?\n" + known},
       {"objeccts RobloxFinal", 2, "", "unknown subcommand \"objeccts\"; did you mean \"objects\"?"},
@@ -305,6 +305,73 @@ TEST(DeviceOption, PutsTheRunOnTheProfilesScreenUnlessTheScriptSetsOne) {
                  inspect.path.string(),
              0, "shot " + (shots.path / "001-scene-Loading.png").string(), ""});
   EXPECT_EQ(pngSize(shots.path / "001-scene-Loading.png"), std::make_pair(1200, 1920));
+}
+
+// The PNG header's colour type: 2 is RGB, 6 RGB with alpha.
+int pngColourType(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char header[26] = {};
+  in.read(header, sizeof header);
+  return static_cast<unsigned char>(header[25]);
+}
+
+TEST(StoreShotsCommand, WritesASetTheStoreTakesForEveryDevice) {
+  const TemporaryPath out("store");
+  const std::string folder = out.path.string();
+  expectRun({"store-shots --seed 1 --out " + folder, 0,
+             "notch-phone (phone): 8 shots, 1080 x 2340 padded to 1170 x 2340, in " + folder +
+                 "/notch-phone\n",
+             ""});
+  const std::pair<std::string, std::pair<int, int>> sets[] = {
+      {"notch-phone", {1170, 2340}}, {"tall-phone", {1600, 3200}}, {"small-phone", {720, 1280}},
+      {"tablet-7", {1200, 1920}},    {"tablet-10", {1600, 2560}},
+  };
+  for (const auto& [device, size] : sets) {
+    SCOPED_TRACE(device);
+    int shots = 0;
+    for (const auto& file : fs::directory_iterator(out.path / device)) {
+      ++shots;
+      // What the store's listing takes: 24-bit PNG, each side 320 to 3840, at most 2:1, 8 MB.
+      EXPECT_EQ(pngSize(file.path()), size) << file.path();
+      EXPECT_EQ(pngColourType(file.path()), 2) << file.path();
+      EXPECT_LE(fs::file_size(file.path()), 8u << 20);
+    }
+    EXPECT_EQ(shots, 8);
+  }
+  EXPECT_TRUE(fs::exists(out.path / "tablet-7/008-scene-RobloxFinal.png"));
+
+  // A shorter road leaves no shot of the longer one behind, and says when a set is too small.
+  const TemporaryPath shortRoad("script");
+  std::ofstream(shortRoad.path) << "start\nwait 1\n";
+  expectRun({"store-shots --seed 1 --out " + folder + " " + shortRoad.path.string(), 0,
+             "tablet-10 (10-inch tablet): 1 shot, 1600 x 2560, in",
+             "store-shots: tablet-10: the store takes 2 to 8 shots of a device type, and the road "
+             "made 1: choose among them\n"});
+  EXPECT_FALSE(fs::exists(out.path / "tablet-7/008-scene-RobloxFinal.png"));
+  EXPECT_TRUE(fs::exists(out.path / "tablet-7/001-scene-Loading.png"));
+}
+
+TEST(StoreShotsCommand, RefusesARoadItCannotShootOnEveryDevice) {
+  const TemporaryPath out("store");
+  const std::string folder = " --out " + out.path.string();
+  const TemporaryPath screen("script");
+  std::ofstream(screen.path) << "start\nscreen 800 1200 0 0 800 1200\n";
+  const TemporaryPath failing("script");
+  std::ofstream(failing.path) << "start\nwait 1\nexpect scene Nowhere\n";
+  ContentCopy broken;
+  broken.edit("scenes/manifest.json", "Loading", "Lodaing");
+  const Case cases[] = {
+      {"store-shots", 2, "", "--out is required"},
+      {"store-shots" + folder + " " + screen.path.string(), 2, "",
+       ":2: screen sets the screen, and store-shots shoots on every device: drop it\n"},
+      {"store-shots" + folder + " " + failing.path.string(), 1, "",
+       "store-shots: notch-phone: " + failing.path.string() + ":3: expected scene"},
+      {"store-shots" + folder + " --content " + broken.path.string(), 1, "",
+       "the content has 1 problem; nothing was run"},
+      {"store-shots" + folder + " --seed -1", 2, "", "--seed: a seed is a whole number"},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
 }
 
 }  // namespace
