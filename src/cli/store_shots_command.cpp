@@ -159,7 +159,7 @@ int storeShotsHere(const StoreShotsOptions& options) {
         continue;
       }
       std::cout << profile.name << " (" << formFactorName(profile.formFactor)
-                << "): " << shots.count << " shots, "
+                << "): " << shots.count << (shots.count == 1 ? " shot, " : " shots, ")
                 << preview::describeFit(profile.width, profile.height, fit) << ", in "
                 << printable(folder.string()) << "\n";
       if (shots.count < kFewestShots || shots.count > kMostShots) {
