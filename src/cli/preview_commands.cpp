@@ -122,6 +122,7 @@ int previewCommandHere(const PreviewOptions& options) {
   session.seconds = options.seconds;
   if (!options.record.empty()) session.recording = options.record;
   if (!options.shots.empty()) session.shots = options.shots;
+  if (options.watch) session.watch = PreviewSessionOptions::Watch::Thread;
   for (const auto& c : settings->commands)
     session.settings.push_back(scriptLine(c));
   try {
@@ -153,6 +154,10 @@ int previewCommandHere(const PreviewOptions& options) {
     window.scale =
         std::min(window.scale, kTallestWindowScreen / static_cast<float>(window.screenHeight));
     PreviewSession target(world, session);
+    if (options.watch) {
+      std::cerr << "preview: watching " << printable(o.content.string())
+                << " for changes of its scenes, pictures, assets and fonts\n";
+    }
     const int code = preview::runWindow(target, window);
     // On standard error, apart from the trace: how much the window drew.
     std::cerr << "preview: " << target.framesDrawn() << " frames drawn in " << target.elapsed()

@@ -106,6 +106,9 @@ class SceneLibrary {
   bool contains(std::string_view name) const;
   // The names of the folder's scene files, sorted.
   std::vector<std::string> names() const;
+  // The scenes parsed so far (every scene without errors, once preloaded), by name; reads no
+  // disk.
+  std::vector<std::shared_ptr<const SceneData>> parsed() const;
   const std::filesystem::path& folder() const { return folder_; }
   const ComponentRegistry& registry() const { return registry_; }
 

@@ -88,6 +88,13 @@ std::size_t SceneLibrary::preload() {
   return parsed;
 }
 
+std::vector<std::shared_ptr<const SceneData>> SceneLibrary::parsed() const {
+  std::vector<std::shared_ptr<const SceneData>> scenes;
+  for (const auto& [name, scene] : cache_)
+    scenes.push_back(scene);
+  return scenes;
+}
+
 Expected<std::string> SceneLibrary::firstScene() const {
   const std::optional<std::string> text = readFile(folder_ / "manifest.json");
   if (!text) return Unexpected{Error{(folder_ / "manifest.json").string() + " is missing"}};

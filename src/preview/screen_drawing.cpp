@@ -56,7 +56,8 @@ void ScreenDrawing::fill(const render::PixelRect& r, render::Rgba color) {
 }
 
 void ScreenDrawing::build(const engine::Runtime& runtime, const Extras& extras,
-                          const Viewport& viewport, render::Rgba surround, render::DrawList& list) {
+                          const Viewport& viewport, render::Rgba surround, render::DrawList& list,
+                          const std::function<void(render::DrawList&)>& above) {
   viewport_ = viewport;
   list_ = &list;
   list.clear(surround);
@@ -86,6 +87,7 @@ void ScreenDrawing::build(const engine::Runtime& runtime, const Extras& extras,
   drawToasts(extras);
 
   list.setClip(std::nullopt);
+  if (above) above(list);
   list.finish(viewport.targetWidth, viewport.targetHeight);
   texts_.sweep();
   list_ = nullptr;

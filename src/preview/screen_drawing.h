@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/runtime.h"
 #include "host/screen/layout.h"
@@ -37,9 +38,11 @@ class ScreenDrawing {
   explicit ScreenDrawing(render::Resources& resources)
       : resources_(resources), texts_(resources.font()) {}
 
-  // Fills `list` afresh; what lies outside the screen is `surround` (a window's frame).
+  // Fills `list` afresh; what lies outside the screen is `surround` (a window's frame). `above`,
+  // when given, adds what is drawn over everything, unclipped, before the list is finished.
   void build(const engine::Runtime& runtime, const Extras& extras, const Viewport& viewport,
-             render::Rgba surround, render::DrawList& list);
+             render::Rgba surround, render::DrawList& list,
+             const std::function<void(render::DrawList&)>& above = {});
 
  private:
   struct Tint {

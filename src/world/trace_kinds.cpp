@@ -115,6 +115,11 @@ const TraceKind kKinds[] = {
      "stand-ins cannot read their record: ...",
      {{}, "problem", false}},
     {"shot", "a screenshot was written", "shot shots/003-consent.png", {{}, "file", false}},
+    {"reload",
+     "in a preview with --watch, a file of the content changed and was taken up: a scene file "
+     "restarts the app on the new scenes, a picture or a font goes to the drawing",
+     "reload scenes/RobloxGuide0.json",
+     {{}, "file", false}},
 };
 
 // A word of the details: its text, unquoted, and where the line goes on after it.
