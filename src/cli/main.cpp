@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/completion.h"
 #include "cli/version.h"
 #include "engine/closest_name.h"
 #include "monkey/monkey.h"
@@ -53,7 +54,7 @@ void addDeviceOption(CLI::App& command, std::string& device) {
       .add_option("--device", device,
                   "run on this device's screen (companion devices lists them; default: " +
                       std::string(cli::deviceProfiles().front().name) + ")")
-      ->type_name("NAME")
+      ->type_name("DEVICE")
       ->check(CLI::Validator(
           [](std::string& name) -> std::string {
             auto profile = cli::deviceProfile(name);
@@ -65,6 +66,33 @@ void addDeviceOption(CLI::App& command, std::string& device) {
 template <class Seed>
 void addSeedOption(CLI::App& command, Seed& seed, const std::string& description) {
   command.add_option("--seed", seed, description)->check(seedNumber());
+}
+
+// The names of the options' values, which --help shows and the completion follows
+// (cli/completion.h): the same name for an option of the same name in every subcommand.
+void nameValues(CLI::App& app) {
+  const std::pair<const char*, const char*> names[] = {
+      {"data", "DIR"},
+      {"content", "DIR"},
+      {"shots", "DIR"},
+      {"out", "DIR"},
+      {"record", "FILE"},
+      {"trace", "FILE"},
+      {"network", "simulated|real"},
+      {"only", "KIND[,KIND...]"},
+      {"time-service", "URL"},
+      {"probe", "URL"},
+      {"seconds", "SECONDS"},
+      {"scene", "SCENE"},
+      {"shell", "SHELL"},
+  };
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    for (CLI::Option* option : command->get_options([](CLI::Option*) { return true; })) {
+      for (const auto& [name, value] : names) {
+        if (option->check_lname(name) || option->get_name(true) == name) option->type_name(value);
+      }
+    }
+  }
 }
 
 // The first word of the command line that is no option names the subcommand; when it names none,
@@ -96,7 +124,8 @@ int main(int argc, char** argv) {
   // failed write, instead of ending the process with its trace unwritten.
   std::signal(SIGXFSZ, SIG_IGN);
 
-  CLI::App app{"companion: runs the companion app on a simulated device"};
+  // Named as the user types it, whatever path ran it: the completion registers that name.
+  CLI::App app{"companion: runs the companion app on a simulated device", "companion"};
   app.require_subcommand(1);
   app.set_version_flag("--version", cli::versionText(), "print the version and the commit");
   // The parser's errors quote the command line's words.
@@ -179,6 +208,18 @@ int main(int argc, char** argv) {
   auto* devicesCommand = app.add_subcommand(
       "devices", "list the device profiles: screen size, density and safe-area insets");
 
+  std::string shell;
+  auto* completionCommand =
+      app.add_subcommand("completion", "print the shell's completion of this command line (bash)");
+  completionCommand->add_option("shell", shell, "the shell: bash")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& name) -> std::string {
+            return name == "bash" ? std::string() : "no completion for \"" + name + "\": only bash";
+          },
+          ""));
+  nameValues(app);
+
   if (const auto unknown = unknownSubcommand(app, argc, argv)) {
     std::cerr << cli::printable(*unknown, cli::LineBreaks::Keep) << "\n";
     return 2;
@@ -199,5 +240,6 @@ int main(int argc, char** argv) {
   if (*objectsCommand) code = cli::objectsCommand(content);
   if (*devicesCommand) code = cli::devicesCommand();
   if (*storeShotsCommand) code = cli::storeShotsCommand(storeShots);
+  if (*completionCommand) std::cout << cli::bashCompletion(app);
   return code;
 }

@@ -137,7 +137,8 @@ TEST(SeedOption, IsAWholeNumberOf64BitsInEveryCommandThatTakesIt) {
 
 TEST(Subcommand, AnUnknownOneIsAUsageErrorWithTheClosestName) {
   const std::string known =
-      "the subcommands: run, preview, monkey, check, scenes, objects, store-shots, devices\n";
+      "the subcommands: run, preview, monkey, check, scenes, objects, store-shots, devices, "
+      "completion\n";
   const Case cases[] = {
       {"runn", 2, "", "companion: unknown subcommand \"runn\"; did you mean \"run\"?\n" + known},
       {"objeccts RobloxFinal", 2, "", "unknown subcommand \"objeccts\"; did you mean \"objects\"?"},
@@ -372,6 +373,70 @@ TEST(StoreShotsCommand, RefusesARoadItCannotShootOnEveryDevice) {
   };
   for (const auto& c : cases)
     expectRun(c);
+}
+
+std::string fileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(CompletionCommand, PrintsTheCopyKeptInTheSourceTree) {
+  const auto run = companion("completion bash");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, fileText(source("scripts/completion/companion")))
+      << "the command line changed: build/default/src/cli/companion completion bash > "
+         "scripts/completion/companion";
+  expectRun({"completion zsh", 2, "", "shell: no completion for \"zsh\": only bash"});
+  expectRun({"completion", 2, "", "shell is required"});
+}
+
+// What bash offers for the last word of a command line, with the completion kept in the tree.
+std::string offered(const std::vector<std::string>& words) {
+  const TemporaryPath script("complete");
+  std::ofstream out(script.path);
+  out << "source " << source("scripts/completion/companion") << "\nCOMP_WORDS=(";
+  for (const auto& w : words)
+    out << "'" << w << "' ";
+  out << ")\nCOMP_CWORD=" << words.size() - 1
+      << "\n_companion\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
+  out.close();
+  const auto run = testsupport::runCommand("bash " + script.path.string());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return run.out;
+}
+
+TEST(CompletionCommand, OffersTheSubcommandsTheirOptionsAndTheOptionsValues) {
+  const std::string binary = COMPANION_BINARY;
+  const std::string scenarios = source("scenarios").string();
+  const struct {
+    std::vector<std::string> words;
+    std::string offered;
+  } cases[] = {
+      {{"companion", "st"}, "store-shots\n"},
+      {{"companion", "--v"}, "--version\n"},
+      {{"companion", "run", "--se"}, "--seed\n"},
+      {{"companion", "preview", "--w"}, "--watch\n"},
+      {{"companion", "run", "--device", "tab"}, "tablet-7\ntablet-10\n"},
+      {{"companion", "preview", "--network", ""}, "simulated\nreal\n"},
+      {{"companion", "run", "--only", "scene,ad-l"},
+       "scene,ad-load\nscene,ad-loaded\nscene,ad-load-failed\n"},
+      {{"companion", "run", "--seed", ""}, "\n"},
+      // A folder for a folder's option, a file for the script, after a flag as well.
+      {{"companion", "store-shots", "--out", scenarios.substr(0, scenarios.size() - 2)},
+       scenarios + "\n"},
+      {{"companion", "run", "--java", scenarios + "/typical-r"}, scenarios + "/typical-road.txt\n"},
+      // One script: after it, nothing is an argument.
+      {{"companion", "run", scenarios + "/share.txt", scenarios + "/typical-r"}, "\n"},
+      // The scenes of the content, as the command lists them.
+      {{binary, "objects", "RobloxG"}, "RobloxGuide0\n"},
+      {{"companion", "completion", ""}, "bash\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    EXPECT_EQ(offered(c.words), c.offered);
+  }
 }
 
 }  // namespace
