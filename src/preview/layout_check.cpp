@@ -12,6 +12,9 @@ namespace preview {
 
 namespace {
 
+// The sizes the drawing clamps a text's to (preview/text_blocks.cpp).
+constexpr int kSmallestText = 4;
+constexpr int kLargestText = 400;
 // Half a pixel either way is rounding, not a fault.
 constexpr float kSlack = 0.5f;
 
@@ -79,7 +82,9 @@ std::vector<std::string> layoutProblems(const engine::Runtime& runtime, const Ch
     const render::PixelRect box = pixels(d.rect);
     if (box.empty()) return;
     const render::TextBlock block = render::layOutText(
-        font, text->text, render::TextStyle{text->fontSize, box.width, text->align});
+        font, text->text,
+        render::TextStyle{std::clamp(text->fontSize, kSmallestText, kLargestText), box.width,
+                          text->align});
     if (block.glyphs.empty()) return;
     const std::string quoted = host::Journal::quote(text->text);
     if (block.width > box.width || block.height > box.height) {
