@@ -31,10 +31,6 @@ namespace cli {
 
 namespace {
 
-// The most window pixels the app's screen takes from top to bottom; the default phone's screen
-// takes 819 at the window's usual scale.
-constexpr float kTallestWindowScreen = 820.0f;
-
 class BackgroundShots : public Shots {
  public:
   void finish() override { writer->finish(); }
@@ -150,9 +146,7 @@ int previewCommandHere(const PreviewOptions& options) {
     window.contentDir = o.content;
     window.screenWidth = world.device().screen().width();
     window.screenHeight = world.device().screen().height();
-    // The window keeps to a desktop's height on the tallest screens.
-    window.scale =
-        std::min(window.scale, kTallestWindowScreen / static_cast<float>(window.screenHeight));
+    window.scale = preview::fittingScale(window.screenHeight);
     PreviewSession target(world, session);
     if (options.watch) {
       std::cerr << "preview: watching " << printable(o.content.string())

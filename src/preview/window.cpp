@@ -338,6 +338,11 @@ WindowGeometry windowGeometry(const WindowOptions& options) {
   return g;
 }
 
+float fittingScale(int screenHeight) {
+  if (screenHeight <= 0) return kUsualWindowScale;
+  return std::min(kUsualWindowScale, kTallestWindowScreen / static_cast<float>(screenHeight));
+}
+
 int runWindow(PreviewTarget& target, const WindowOptions& options) {
   if (options.screenWidth <= 0 || options.screenHeight <= 0) {
     std::fprintf(stderr, "preview: the screen size must be positive, not %dx%d\n",

@@ -77,13 +77,18 @@ class PreviewTarget {
   virtual std::unique_ptr<render::Resources> takeResources() { return nullptr; }
 };
 
+// Window pixels per screen pixel, usually; and the most window pixels that a screen takes from
+// top to bottom, so that the window fits a desktop.
+inline constexpr float kUsualWindowScale = 0.35f;
+inline constexpr float kTallestWindowScreen = 820.0f;
+
 struct WindowOptions {
   // Where the app's pictures are: `<contentDir>/pictures/<name>.png`.
   std::filesystem::path contentDir;
   int screenWidth = 1080;
   int screenHeight = 2340;
   // Window pixels per screen pixel.
-  float scale = 0.35f;
+  float scale = kUsualWindowScale;
   std::string title = "companion preview";
 };
 
@@ -101,6 +106,9 @@ struct WindowGeometry {
   float toWindowY(float screenY) const { return static_cast<float>(originY) + screenY * scale; }
 };
 WindowGeometry windowGeometry(const WindowOptions& options);
+// The window's scale for a screen of that height: the usual one, or less for a screen that would
+// take more than kTallestWindowScreen window pixels.
+float fittingScale(int screenHeight);
 
 // Opens a phone-shaped window and runs the target in real time at its frame rate (60 by
 // default) until the window is closed or the target is finished. A click is a finger on the
@@ -109,11 +117,10 @@ WindowGeometry windowGeometry(const WindowOptions& options);
 // on by one frame; R and S are the target's recording and screenshot; I shows and hides the
 // inspector of the point under the pointer, with an outline around what is there. The target's
 // notice shows over the window's top, and new resources it gives are drawn with from the next
-// frame on. The title names the scene
-// and the keys. A click that the screen gives to a displayed ad goes to the target's ad controls
-// (the ad or its close control); the back key never reaches the app while an ad is shown.
-// Returns 0 when it ended normally, 1 with a message on standard error when the window cannot be
-// made.
+// frame on. The title names the scene and the keys. A click that the screen gives to a displayed
+// ad goes to the target's ad controls (the ad or its close control); the back key never reaches
+// the app while an ad is shown. Returns 0 when it ended normally, 1 with a message on standard error
+// when the window cannot be made.
 int runWindow(PreviewTarget& target, const WindowOptions& options);
 
 }  // namespace preview

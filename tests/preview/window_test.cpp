@@ -284,6 +284,15 @@ TEST(PreviewWindow, GeometryPutsTheScaledScreenInAPhoneFrame) {
   EXPECT_GT(g.height, g.width);
   EXPECT_FLOAT_EQ(g.toScreenX(g.toWindowX(540)), 540);
   EXPECT_FLOAT_EQ(g.toScreenY(g.toWindowY(2000)), 2000);
+  // As docs/commands.md tells a click's screen pixel.
+  EXPECT_EQ(g.width, 406);
+  EXPECT_EQ(g.height, 891);
+  EXPECT_FLOAT_EQ(g.toScreenX(203), 540);
+  EXPECT_FLOAT_EQ(g.toScreenY(456), 1200);
+  // Taller screens are scaled further, to the same height in the window.
+  EXPECT_FLOAT_EQ(preview::fittingScale(2340), 0.35f);
+  EXPECT_FLOAT_EQ(preview::fittingScale(1920), 0.35f);
+  EXPECT_FLOAT_EQ(preview::fittingScale(3200) * 3200, 820.0f);
 }
 
 }  // namespace
