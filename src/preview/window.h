@@ -119,8 +119,8 @@ float fittingScale(int screenHeight);
 // notice shows over the window's top, and new resources it gives are drawn with from the next
 // frame on. The title names the scene and the keys. A click that the screen gives to a displayed
 // ad goes to the target's ad controls (the ad or its close control); the back key never reaches
-// the app while an ad is shown. Returns 0 when it ended normally, 1 with a message on standard error
-// when the window cannot be made.
+// the app while an ad is shown. Returns 0 when it ended normally, 1 with a message on standard
+// error when the window cannot be made.
 int runWindow(PreviewTarget& target, const WindowOptions& options);
 
 }  // namespace preview
