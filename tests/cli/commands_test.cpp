@@ -292,7 +292,7 @@ TEST(DeviceOption, PutsTheRunOnTheProfilesScreenUnlessTheScriptSetsOne) {
        "--device: no device \"tablet7\"; did you mean \"tablet-7\"? (companion devices lists "
        "them)"},
       {"preview --device tablet7", 2, "", "did you mean \"tablet-7\"?"},
-      {"run --device", 2, "", "--device: 1 required NAME missing"},
+      {"run --device", 2, "", "--device: 1 required DEVICE missing"},
       {"run --device small-phone " + screen.path.string(), 2, "", refused},
       {"preview --device small-phone " + screen.path.string(), 2, "", refused},
       {"run " + screen.path.string(), 0, "", ""},
