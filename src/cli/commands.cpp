@@ -10,6 +10,7 @@
 #include "engine/scene_data.h"
 #include "host/folder_assets.h"
 #include "world/content_check.h"
+#include "world/device_profiles.h"
 #include "world/printable.h"
 #include "world/runner.h"
 #include "world/scene_listing.h"
@@ -112,6 +113,11 @@ int objectsCommand(const ContentOptions& options) {
   return 0;
 }
 
+int devicesCommand() {
+  std::cout << deviceListing();
+  return 0;
+}
+
 std::string defaultContentFolder() {
   return COMPANION_CONTENT_DIR;
 }
@@ -140,6 +146,23 @@ bool usableDataFolder(const std::string& data) {
   }
   std::cerr << "companion: the data folder " << printable(data) << " is a file, not a folder\n";
   return false;
+}
+
+bool usableDevice(const std::string& device, const Script& script) {
+  if (device.empty()) return true;
+  if (auto profile = deviceProfile(device); !profile) {
+    std::cerr << "companion: --device: " << printable(profile.error().message) << "\n";
+    return false;
+  }
+  const engine::Errors refused = screenSettingsBesideDevice(script, device);
+  for (const auto& error : refused)
+    std::cerr << printable(error) << "\n";
+  return refused.empty();
+}
+
+void useDevice(const std::string& device, World& world) {
+  if (const DeviceProfile* profile = findDeviceProfile(device))
+    world.setScreen(profile->width, profile->height, profile->safeArea());
 }
 
 int runCommand(const RunOptions& options) {
@@ -187,6 +210,7 @@ int runCommand(const RunOptions& options) {
       std::cerr << printable(error) << "\n";
     if (!refused.empty()) return 2;
   }
+  if (!usableDevice(options.device, *script)) return 2;
   try {
     WorldOptions worldSetup = worldOptions(options);
     worldSetup.scenes = contentHolds(worldSetup.content);
@@ -199,6 +223,7 @@ int runCommand(const RunOptions& options) {
       worldSetup.paced = true;
     }
     World world(std::move(worldSetup));
+    useDevice(options.device, world);
     if (options.java) {
       if (auto java = useJavaStandIns(world); !java) {
         std::cerr << "companion: " << printable(java.error().message) << "\n";

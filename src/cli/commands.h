@@ -13,7 +13,9 @@
 namespace cli {
 
 struct AppScenes;
+struct Script;
 struct WorldOptions;
+class World;
 
 struct RunOptions {
   std::string script;
@@ -29,6 +31,9 @@ struct RunOptions {
   // The trace kinds to write, separated by commas; every kind when empty.
   std::string only;
   NetworkOptions network;
+  // The device profile whose screen the run is on (world/device_profiles.h); empty for the
+  // default screen, or the script's own.
+  std::string device;
 };
 
 struct PreviewOptions {
@@ -41,6 +46,16 @@ struct PreviewOptions {
   std::string record;
   std::string shots;
   NetworkOptions network;
+  std::string device;  // as RunOptions::device
+  // Reload the content when one of its files changes.
+  bool watch = false;
+};
+
+struct StoreShotsOptions {
+  std::string script;  // the road; the typical road when empty
+  std::string out;
+  std::string content;
+  std::optional<std::uint64_t> seed;
 };
 
 struct ContentOptions {
@@ -54,6 +69,8 @@ int checkCommand(const ContentOptions& options);
 int scenesCommand(const ContentOptions& options);
 // `objects SCENE`: the scene's object tree with its elements, components, fields and bindings.
 int objectsCommand(const ContentOptions& options);
+// `devices`: the device profiles that --device names.
+int devicesCommand();
 
 // The default content folder: the one installed beside the source tree.
 std::string defaultContentFolder();
@@ -75,6 +92,11 @@ std::shared_ptr<AppScenes> contentHolds(const std::filesystem::path& content);
 
 // Whether `data` can be the device's data folder (absent, or a folder); says why not on stderr.
 bool usableDataFolder(const std::string& data);
+// Whether the script can run on the device given (none, or a profile while the script sets no
+// screen of its own); says why not on stderr.
+bool usableDevice(const std::string& device, const Script& script);
+// Puts the world on the device's screen, when one is given.
+void useDevice(const std::string& device, World& world);
 int runCommand(const RunOptions& options);
 
 class Runner;
@@ -91,6 +113,10 @@ class Shots {
 // when screenshots cannot be made (no renderer in this build, or a bad folder).
 engine::Expected<std::unique_ptr<Shots>> installShots(Runner& runner, const std::string& folder);
 int previewCommand(const PreviewOptions& options);
+// `store-shots [SCRIPT] --out DIR`: the store listing's screenshots of a road on every device
+// profile, each set in a folder of its own, at sizes the store takes; the layout is checked on
+// each screen shot. 1 when the road fails or the layout does not hold somewhere.
+int storeShotsCommand(const StoreShotsOptions& options);
 
 // The real network's client for the device of a run on it: curl, from its module beside the
 // binary (loaded at the first call, so that a run on the simulated network loads no curl), behind

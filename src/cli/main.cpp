@@ -11,9 +11,11 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/completion.h"
 #include "cli/version.h"
 #include "engine/closest_name.h"
 #include "monkey/monkey.h"
+#include "world/device_profiles.h"
 #include "world/printable.h"
 
 namespace {
@@ -49,9 +51,51 @@ CLI::Validator seedNumber() {
       "SEED");
 }
 
+// The device profile whose screen a run is on.
+void addDeviceOption(CLI::App& command, std::string& device) {
+  command
+      .add_option("--device", device,
+                  "run on this device's screen (companion devices lists them; default: " +
+                      std::string(cli::deviceProfiles().front().name) + ")")
+      ->type_name("DEVICE")
+      ->check(CLI::Validator(
+          [](std::string& name) -> std::string {
+            auto profile = cli::deviceProfile(name);
+            return profile ? std::string() : profile.error().message;
+          },
+          ""));
+}
+
 template <class Seed>
 void addSeedOption(CLI::App& command, Seed& seed, const std::string& description) {
   command.add_option("--seed", seed, description)->check(seedNumber());
+}
+
+// The names of the options' values, which --help shows and the completion follows
+// (cli/completion.h): the same name for an option of the same name in every subcommand.
+void nameValues(CLI::App& app) {
+  const std::pair<const char*, const char*> names[] = {
+      {"data", "DIR"},
+      {"content", "DIR"},
+      {"shots", "DIR"},
+      {"out", "DIR"},
+      {"record", "FILE"},
+      {"trace", "FILE"},
+      {"network", "simulated|real"},
+      {"only", "KIND[,KIND...]"},
+      {"time-service", "URL"},
+      {"probe", "URL"},
+      {"seconds", "SECONDS"},
+      {"scene", "SCENE"},
+      {"shell", "SHELL"},
+  };
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    for (CLI::Option* option : command->get_options([](CLI::Option*) { return true; })) {
+      for (const auto& [name, value] : names) {
+        if (option->check_lname(name) || option->get_name(true) == name) option->type_name(value);
+      }
+    }
+  }
 }
 
 // The first word of the command line that is no option names the subcommand; when it names none,
@@ -89,12 +133,17 @@ struct CommandLine {
   cli::PreviewOptions preview;
   cli::MonkeyOptions monkey;
   cli::ContentOptions content;
+  cli::StoreShotsOptions storeShots;
+  std::string shell;
   CLI::App* runCommand = nullptr;
   CLI::App* previewCommand = nullptr;
   CLI::App* monkeyCommand = nullptr;
   CLI::App* checkCommand = nullptr;
   CLI::App* scenesCommand = nullptr;
   CLI::App* objectsCommand = nullptr;
+  CLI::App* storeShotsCommand = nullptr;
+  CLI::App* devicesCommand = nullptr;
+  CLI::App* completionCommand = nullptr;
 };
 
 void addRunCommand(CLI::App& app, CommandLine& line) {
@@ -114,6 +163,7 @@ void addRunCommand(CLI::App& app, CommandLine& line) {
   command->add_flag("--json", run.json, "the trace as one JSON object per line");
   command->add_option("--only", run.only, "the trace kinds to write: KIND[,KIND...]");
   addNetworkOptions(*command, run.network);
+  addDeviceOption(*command, run.device);
   line.runCommand = command;
 }
 
@@ -131,6 +181,8 @@ void addPreviewCommand(CLI::App& app, CommandLine& line) {
   command->add_option("--shots", preview.shots,
                       "where the S key saves screenshots (default: the current folder)");
   addNetworkOptions(*command, preview.network);
+  addDeviceOption(*command, preview.device);
+  command->add_flag("--watch", preview.watch, "reload the content when one of its files changes");
   line.previewCommand = command;
 }
 
@@ -167,8 +219,36 @@ void addContentCommands(CLI::App& app, CommandLine& line) {
   line.objectsCommand->add_option("--content", content.content, "the app's content folder");
 }
 
+// The commands for the store's listing and the shell: store-shots, devices and completion.
+void addToolCommands(CLI::App& app, CommandLine& line) {
+  cli::StoreShotsOptions& storeShots = line.storeShots;
+  line.storeShotsCommand = app.add_subcommand(
+      "store-shots", "write the store listing's screenshots of a road on every device profile");
+  line.storeShotsCommand
+      ->add_option("script", storeShots.script,
+                   "the road to shoot (default: the typical road, as run takes it)")
+      ->check(CLI::ExistingFile);
+  line.storeShotsCommand
+      ->add_option("--out", storeShots.out, "the folder of the sets, one per device")
+      ->required();
+  line.storeShotsCommand->add_option("--content", storeShots.content, "the app's content folder");
+  addSeedOption(*line.storeShotsCommand, storeShots.seed,
+                "the seed of the random draws, the same on every device");
+  line.devicesCommand = app.add_subcommand(
+      "devices", "list the device profiles: screen size, density and safe-area insets");
+  line.completionCommand =
+      app.add_subcommand("completion", "print the shell's completion of this command line (bash)");
+  line.completionCommand->add_option("shell", line.shell, "the shell: bash")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& name) -> std::string {
+            return name == "bash" ? std::string() : "no completion for \"" + name + "\": only bash";
+          },
+          ""));
+}
+
 // Runs the command the line chose; its exit code.
-int runChosenCommand(const CommandLine& line) {
+int runChosenCommand(const CLI::App& app, const CommandLine& line) {
   int code = 0;
   if (*line.runCommand) code = cli::runCommand(line.run);
   if (*line.previewCommand) code = cli::previewCommand(line.preview);
@@ -176,6 +256,9 @@ int runChosenCommand(const CommandLine& line) {
   if (*line.checkCommand) code = cli::checkCommand(line.content);
   if (*line.scenesCommand) code = cli::scenesCommand(line.content);
   if (*line.objectsCommand) code = cli::objectsCommand(line.content);
+  if (*line.devicesCommand) code = cli::devicesCommand();
+  if (*line.completionCommand) std::cout << cli::bashCompletion(app);
+  if (*line.storeShotsCommand) code = cli::storeShotsCommand(line.storeShots);
   return code;
 }
 
@@ -183,7 +266,8 @@ int runChosenCommand(const CommandLine& line) {
 
 int main(int argc, char** argv) {
   ignoreSignalsThatEndARun();
-  CLI::App app{"companion: runs the companion app on a simulated device"};
+  // Named as the user types it, whatever path ran it: the completion registers that name.
+  CLI::App app{"companion: runs the companion app on a simulated device", "companion"};
   app.require_subcommand(1);
   app.set_version_flag("--version", cli::versionText(), "print the version and the commit");
   // The parser's errors quote the command line's words.
@@ -195,6 +279,8 @@ int main(int argc, char** argv) {
   addPreviewCommand(app, line);
   addMonkeyCommand(app, line);
   addContentCommands(app, line);
+  addToolCommands(app, line);
+  nameValues(app);
   if (const auto unknown = unknownSubcommand(app, argc, argv)) {
     std::cerr << cli::printable(*unknown, cli::LineBreaks::Keep) << "\n";
     return 2;
@@ -206,5 +292,5 @@ int main(int argc, char** argv) {
     app.exit(e);
     return e.get_exit_code() == 0 ? 0 : 2;
   }
-  return runChosenCommand(line);
+  return runChosenCommand(app, line);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "cli/preview_module.h"
 #include "cli/preview_session.h"
+#include "cli/shot_files.h"
 #include "preview/screenshotter.h"
 #include "preview/shot_writer.h"
 #include "preview/window.h"
@@ -104,6 +106,7 @@ int previewCommandHere(const PreviewOptions& options) {
   }
   const auto settings = previewSettings(options, *network);
   if (!settings) return 2;
+  if (!usableDevice(options.device, *settings)) return 2;
   if (!usableDataFolder(options.data)) return 2;
   WorldOptions o;
   o.content = contentFolder(options.content);
@@ -115,6 +118,7 @@ int previewCommandHere(const PreviewOptions& options) {
   session.seconds = options.seconds;
   if (!options.record.empty()) session.recording = options.record;
   if (!options.shots.empty()) session.shots = options.shots;
+  if (options.watch) session.watch = PreviewSessionOptions::Watch::Thread;
   for (const auto& c : settings->commands)
     session.settings.push_back(scriptLine(c));
   try {
@@ -127,6 +131,7 @@ int previewCommandHere(const PreviewOptions& options) {
       std::ostringstream ignored;
       Runner(world, ignored, std::cerr).applySettings(*settings);
     }
+    useDevice(options.device, world);
     Trace trace(std::cout, {});
     trace.nameFolder(world.dataFolder(), "<data>");
     trace.nameFolder(world.content(), "<content>");
@@ -141,7 +146,12 @@ int previewCommandHere(const PreviewOptions& options) {
     window.contentDir = o.content;
     window.screenWidth = world.device().screen().width();
     window.screenHeight = world.device().screen().height();
+    window.scale = preview::fittingScale(window.screenHeight);
     PreviewSession target(world, session);
+    if (options.watch) {
+      std::cerr << "preview: watching " << printable(o.content.string())
+                << " for changes of its scenes, pictures, assets and fonts\n";
+    }
     const int code = preview::runWindow(target, window);
     // On standard error, apart from the trace: how much the window drew.
     std::cerr << "preview: " << target.framesDrawn() << " frames drawn in " << target.elapsed()
@@ -166,6 +176,7 @@ int previewCommandHere(const PreviewOptions& options) {
 
 extern "C" __attribute__((visibility("default"))) const cli::PreviewModule*
 companion_preview_module() {
-  static constexpr cli::PreviewModule module{&cli::installShotsHere, &cli::previewCommandHere};
+  static constexpr cli::PreviewModule module{&cli::installShotsHere, &cli::previewCommandHere,
+                                             &cli::storeShotsHere};
   return &module;
 }

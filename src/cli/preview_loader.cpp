@@ -54,4 +54,13 @@ int previewCommand(const PreviewOptions& options) {
   return (*module)->previewCommand(options);
 }
 
+int storeShotsCommand(const StoreShotsOptions& options) {
+  auto module = loadPreviewModule();
+  if (!module) {
+    std::cerr << "companion: " << printable(module.error().message) << "\n";
+    return 1;
+  }
+  return (*module)->storeShots(options);
+}
+
 }  // namespace cli

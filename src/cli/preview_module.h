@@ -16,7 +16,11 @@ struct PreviewModule {
   engine::Expected<std::unique_ptr<Shots>> (*installShots)(Runner& runner,
                                                            const std::string& folder);
   int (*previewCommand)(const PreviewOptions& options);
+  int (*storeShots)(const StoreShotsOptions& options);
 };
+
+// The module's `store-shots` (store_shots_command.cpp).
+int storeShotsHere(const StoreShotsOptions& options);
 
 }  // namespace cli
 

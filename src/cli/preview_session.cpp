@@ -1,16 +1,21 @@
 #include "cli/preview_session.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "host/desktop_device.h"
+#include "host/folder_assets.h"
 #include "host/sim_ad_sdk.h"
 #include "preview/screenshotter.h"
 #include "preview/shot_writer.h"
 #include "world/app_inputs.h"
 #include "world/back_key.h"
+#include "world/content_check.h"
 #include "world/input_trace.h"
+#include "world/object_inspector.h"
 #include "world/printable.h"
 #include "world/script.h"
 
@@ -21,14 +26,134 @@ namespace {
 // A real-time frame that came late runs at most this many frames of the app, so that its timers
 // do not leap.
 constexpr int kMostFramesAtOnce = 15;
+// The problems a notice in the window lists; standard error has them all.
+constexpr std::size_t kNoticedProblems = 8;
+
+std::string joined(const std::vector<std::string>& files) {
+  std::string text;
+  for (const auto& f : files)
+    text += (text.empty() ? "" : ", ") + f;
+  return text;
+}
 
 }  // namespace
 
 PreviewSession::PreviewSession(World& world, PreviewSessionOptions options)
-    : world_(world), options_(std::move(options)), feed_(world), recorder_(options_.settings) {}
+    : world_(world), options_(std::move(options)), feed_(world), recorder_(options_.settings) {
+  if (options_.watch == PreviewSessionOptions::Watch::Off) return;
+  contentWatch_ = std::make_unique<ContentWatch>(world_.content());
+  if (options_.watch == PreviewSessionOptions::Watch::Thread)
+    looker_ = std::thread([this] { watchContent(); });
+}
 
 PreviewSession::~PreviewSession() {
+  if (looker_.joinable()) {
+    {
+      const std::lock_guard lock(lookMutex_);
+      stopLooking_ = true;
+    }
+    lookWake_.notify_one();
+    looker_.join();
+  }
   finishShots();
+}
+
+void PreviewSession::watchContent() {
+  std::unique_lock lock(lookMutex_);
+  while (!lookWake_.wait_for(lock, std::chrono::duration<double>(kLookSeconds),
+                             [this] { return stopLooking_; })) {
+    lock.unlock();
+    try {
+      lookAtContent();
+    } catch (const std::exception& e) {
+      std::cerr << "preview: cannot look at the content: " << printable(e.what()) << "\n";
+    }
+    lock.lock();
+  }
+}
+
+void PreviewSession::lookAtContent() {
+  if (!contentWatch_) return;
+  std::vector<std::string> files = contentWatch_->look();
+  if (files.empty()) return;
+  ChangedContent change;
+  change.reading = readContent(world_.content(), files);
+  if (change.reading.scenes && changesTheDrawing(files)) {
+    auto resources = render::Resources::fromContent(host::FolderAssets(world_.content().string()));
+    if (resources) {
+      change.resources = std::move(resources).value();
+    } else {
+      change.resourcesProblem = resources.error().message;
+    }
+  }
+  const std::lock_guard lock(changedMutex_);
+  if (changed_) {
+    // A change the frames have not taken up yet: the newer reading, with both changes' files.
+    std::vector<std::string>& all = change.reading.changed;
+    for (const auto& file : changed_->reading.changed) {
+      if (std::find(all.begin(), all.end(), file) == all.end()) all.push_back(file);
+    }
+    std::sort(all.begin(), all.end());
+    if (!change.resources && change.resourcesProblem.empty())
+      change.resources = std::move(changed_->resources);
+  }
+  changed_ = std::move(change);
+  hasChanged_.store(true, std::memory_order_release);
+}
+
+void PreviewSession::takeUpContent() {
+  std::optional<ChangedContent> change;
+  {
+    const std::lock_guard lock(changedMutex_);
+    change = std::move(changed_);
+    changed_.reset();
+    hasChanged_.store(false, std::memory_order_relaxed);
+  }
+  if (!change) return;
+  const ContentReading& reading = change->reading;
+  const std::string files = joined(reading.changed);
+  engine::Errors problems = reading.problems;
+  if (!change->resourcesProblem.empty()) problems.push_back(change->resourcesProblem);
+  if (!reading.scenes || !problems.empty()) {
+    std::cerr << "preview: " << printable(files) << " changed, and the content has "
+              << problems.size() << (problems.size() == 1 ? " problem" : " problems")
+              << "; the app runs on the content as it was:\n";
+    notice_ = "Not reloaded: " + files + " changed, and the content has problems:";
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      std::cerr << printable(problems[i]) << "\n";
+      if (i < kNoticedProblems) notice_ += "\n" + printable(problems[i]);
+    }
+    if (problems.size() > kNoticedProblems)
+      notice_ += "\n... and " + std::to_string(problems.size() - kNoticedProblems) + " more";
+    return;
+  }
+  notice_.clear();
+  for (const auto& file : reading.changed)
+    world_.journal().record("reload", file);
+  if (change->resources) {
+    resources_ = std::move(change->resources);
+    // The S key's screenshots read the content afresh.
+    shooter_.reset();
+  }
+  world_.setScenes(reading.scenes);
+  std::cerr << "preview: reloaded " << printable(files) << "\n";
+  if (!changesTheScenes(reading.changed) || !world_.running()) return;
+  recorder_.input("# here " + files + " changed: the app restarted on the content as it is now");
+  recorder_.input("restart");
+  world_.stop();
+  if (auto started = world_.start(); !started) {
+    std::cerr << "preview: the app did not start again: " << printable(started.error().message)
+              << "\n";
+  }
+}
+
+std::unique_ptr<render::Resources> PreviewSession::takeResources() {
+  return std::move(resources_);
+}
+
+preview::PointInspection PreviewSession::inspect(float x, float y) {
+  const Inspection seen = inspectPoint(runtime(), screen().width(), screen().height(), x, y);
+  return preview::PointInspection{printable(seen.text, LineBreaks::Keep), seen.rect};
 }
 
 host::SimulatedScreen& PreviewSession::screen() {
@@ -36,6 +161,7 @@ host::SimulatedScreen& PreviewSession::screen() {
 }
 
 void PreviewSession::frame(double seconds) {
+  if (hasChanged_.load(std::memory_order_acquire)) takeUpContent();
   unrun_ += seconds;
   for (int i = 0; i < kMostFramesAtOnce && world_.running(); ++i) {
     const double step = 1.0 / std::max(1, world_.runtime()->frameRate());

@@ -131,6 +131,7 @@ class Runtime {
   Services& services() { return services_; }
   const ComponentRegistry& registry() const { return scenes_.registry(); }
   SceneLibrary& scenes() { return scenes_; }
+  const SceneLibrary& scenes() const { return scenes_; }
 
   // Process-wide state of type T for this app process: made on first use, gone with the runtime.
   template <class T>

@@ -110,6 +110,9 @@ class SceneLibrary {
   bool contains(std::string_view name) const;
   // The names of the scenes the files hold, sorted (whether they parse or not).
   std::vector<std::string> sceneNames() const;
+  // The scenes parsed so far (every scene without errors, once preloaded), by name; reads no
+  // file.
+  std::vector<std::shared_ptr<const SceneData>> parsed() const;
   const ComponentRegistry& registry() const { return registry_; }
 
  private:

@@ -97,6 +97,13 @@ std::size_t SceneLibrary::preload() {
   return parsed;
 }
 
+std::vector<std::shared_ptr<const SceneData>> SceneLibrary::parsed() const {
+  std::vector<std::shared_ptr<const SceneData>> scenes;
+  for (const auto& [name, scene] : cache_)
+    scenes.push_back(scene);
+  return scenes;
+}
+
 Expected<std::string> SceneLibrary::firstScene() const {
   auto text = files_->read("manifest.json", kMaxSceneFileBytes);
   if (!text) return Unexpected{Error{std::move(text).error().message}};

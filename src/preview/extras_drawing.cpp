@@ -119,10 +119,13 @@ void drawExtras(screen::AppDrawing& drawing, const Extras& extras) {
 
 void drawSimulatedScreen(screen::AppDrawing& drawing, const engine::Runtime& runtime,
                          const Extras& extras, const screen::Viewport& viewport,
-                         render::Rgba surround, render::DrawList& list) {
+                         render::Rgba surround, render::DrawList& list,
+                         const std::function<void(render::DrawList&)>& above) {
   drawing.begin(viewport, surround, list);
   drawing.drawApp(runtime);
   drawExtras(drawing, extras);
+  list.setClip(std::nullopt);
+  if (above) above(list);
   drawing.end();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/runtime.h"
 #include "preview/extras.h"
 #include "render/draw_list.h"
@@ -14,8 +16,10 @@ namespace preview {
 void drawExtras(screen::AppDrawing& drawing, const Extras& extras);
 
 // The simulated phone's screen as one frame's list: the app's screen with the extras over it.
+// `above`, when given, adds what is drawn over everything, unclipped (the preview's panels).
 void drawSimulatedScreen(screen::AppDrawing& drawing, const engine::Runtime& runtime,
                          const Extras& extras, const screen::Viewport& viewport,
-                         render::Rgba surround, render::DrawList& list);
+                         render::Rgba surround, render::DrawList& list,
+                         const std::function<void(render::DrawList&)>& above = {});
 
 }  // namespace preview

@@ -6,6 +6,7 @@
 
 #include "engine/runtime.h"
 #include "preview/extras.h"
+#include "preview/tool_panels.h"
 #include "render/draw_list.h"
 #include "render/renderer.h"
 #include "render/resources.h"
@@ -20,6 +21,8 @@ class FrameDrawing {
  public:
   // Reads the content's font and pictures; throws std::runtime_error when the font is missing.
   explicit FrameDrawing(const std::filesystem::path& contentDir);
+  // Draws with resources read already (a changed content's, read off the frame loop).
+  explicit FrameDrawing(std::unique_ptr<render::Resources> resources);
   ~FrameDrawing();
   FrameDrawing(const FrameDrawing&) = delete;
   FrameDrawing& operator=(const FrameDrawing&) = delete;
@@ -27,16 +30,18 @@ class FrameDrawing {
   // The renderer, whose device side follows the context the caller makes current.
   render::Renderer& renderer() { return *renderer_; }
 
-  // Lays the frame out and draws it unless the target shows it already; true when it drew.
+  // Lays the frame out, with the overlay over it, and draws it unless the target shows it
+  // already; true when it drew.
   bool drawIfChanged(const engine::Runtime& runtime, const Extras& extras,
                      const screen::Viewport& viewport, render::Rgba surround,
-                     const render::Target& target);
+                     const render::Target& target, const ToolOverlay& overlay = {});
   std::uint64_t framesDrawn() const { return renderer_->framesDrawn(); }
 
  private:
   std::unique_ptr<render::Resources> resources_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<screen::AppDrawing> drawing_;
+  std::unique_ptr<ToolPanels> panels_;
   render::DrawList list_;
 };
 

@@ -97,6 +97,8 @@ class PreviewWindow {
         target_.frame(1.0 / (fps > 0 ? fps : 60));
       }
       extras_ = &target_.extras();
+      if (auto resources = target_.takeResources()) drawWith(std::move(resources));
+      followOverlay();
       draw();
       followScene();
 
@@ -137,6 +139,11 @@ class PreviewWindow {
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) release(event.button.x, event.button.y);
         break;
+      case SDL_MOUSEMOTION:
+        pointerX_ = event.motion.x;
+        pointerY_ = event.motion.y;
+        pointerMoved_ = true;
+        break;
       default:
         break;
     }
@@ -159,6 +166,10 @@ class PreviewWindow {
         break;
       case SDLK_s:
         target_.saveShot();
+        break;
+      case SDLK_i:
+        inspecting_ = !inspecting_;
+        pointerMoved_ = true;
         break;
       default:
         break;
@@ -194,6 +205,61 @@ class PreviewWindow {
     if (pressed) target_.touch(x, y, pressed.get());
   }
 
+  // From now on, draws with the resources of a changed content.
+  void drawWith(std::unique_ptr<render::Resources> resources) {
+    framesBefore_ += drawing_->framesDrawn();
+    drawing_->renderer().contextClosing();
+    drawing_ = std::make_unique<FrameDrawing>(std::move(resources));
+    drawing_->renderer().contextReady();
+  }
+
+  // The overlay follows the target's notice and, while the inspector is shown, the point under
+  // the pointer: inspected again when the pointer moves, and a few times a second as the app
+  // changes. The notice goes at the top; the inspection away from the pointer, at the bottom
+  // unless the pointer is in the lower half. The texts are copied only when they change.
+  void followOverlay() {
+    bool changed = false;
+    if (const std::string_view notice = target_.notice(); notice != notice_) {
+      notice_ = notice;
+      changed = true;
+    }
+    if (!inspecting_) {
+      changed = changed || !inspection_.empty();
+      inspection_.clear();
+      overlay_.outline.reset();
+    } else if (pointerMoved_ || ++framesSinceInspection_ >= kFramesPerInspection) {
+      const bool moved = std::exchange(pointerMoved_, false);
+      framesSinceInspection_ = 0;
+      const PointInspection seen =
+          target_.inspect(geometry_.toScreenX(static_cast<float>(pointerX_)),
+                          geometry_.toScreenY(static_cast<float>(pointerY_)));
+      changed = changed || moved || seen.text != inspection_;
+      inspection_ = seen.text;
+      overlay_.outline.reset();
+      if (seen.rect) {
+        const screen::ScreenRect& r = *seen.rect;
+        const auto x = [this](float v) {
+          return static_cast<int>(std::lround(geometry_.toWindowX(v)));
+        };
+        const auto y = [this](float v) {
+          return static_cast<int>(std::lround(geometry_.toWindowY(v)));
+        };
+        overlay_.outline = render::PixelRect{x(r.x), y(r.y), x(r.x + r.width) - x(r.x),
+                                             y(r.y + r.height) - y(r.y)};
+      }
+    }
+    if (!changed) return;
+    const bool inspectionOnTop = pointerY_ > geometry_.height / 2;
+    overlay_.top = notice_;
+    overlay_.bottom.clear();
+    if (inspection_.empty()) return;
+    if (!inspectionOnTop) {
+      overlay_.bottom = inspection_;
+    } else {
+      overlay_.top += (overlay_.top.empty() ? "" : "\n\n") + inspection_;
+    }
+  }
+
   // Draws the frame and shows it, unless the window shows it already.
   void draw() {
     int width = 0;
@@ -203,10 +269,10 @@ class PreviewWindow {
         target_.runtime(), *extras_,
         screen::Viewport{options_.screenWidth, options_.screenHeight, geometry_.scale,
                          geometry_.originX, geometry_.originY, width, height},
-        kFrameColor, render::Target{width, height, false});
+        kFrameColor, render::Target{width, height, false}, overlay_);
     if (!drawn) return;
     SDL_GL_SwapWindow(window_.get());
-    target_.shown(drawing_->framesDrawn());
+    target_.shown(framesBefore_ + drawing_->framesDrawn());
   }
 
   // The title names the scene on screen, the state of the app and of a recording, and the keys.
@@ -225,7 +291,7 @@ class PreviewWindow {
     if (!scene.empty()) title += " - " + scene;
     if (paused_) title += " - paused";
     if (recording) title += " - recording";
-    title += "   [R record  P pause  N next frame  S screenshot  Esc back]";
+    title += "   [R record  P pause  N next frame  S screenshot  I inspect  Esc back]";
     SDL_SetWindowTitle(window_.get(), title.c_str());
   }
 
@@ -245,6 +311,17 @@ class PreviewWindow {
   bool paused_ = false;
   bool step_ = false;
   bool closed_ = false;
+  // The inspector and the overlay.
+  static constexpr int kFramesPerInspection = 15;
+  ToolOverlay overlay_;
+  std::string notice_;
+  std::string inspection_;
+  bool inspecting_ = false;
+  bool pointerMoved_ = false;
+  int pointerX_ = 0;
+  int pointerY_ = 0;
+  int framesSinceInspection_ = 0;
+  std::uint64_t framesBefore_ = 0;
 };
 
 }  // namespace
@@ -259,6 +336,11 @@ WindowGeometry windowGeometry(const WindowOptions& options) {
   g.width = screenWidth + 2 * kFrameSide;
   g.height = screenHeight + 2 * kFrameTopBottom;
   return g;
+}
+
+float fittingScale(int screenHeight) {
+  if (screenHeight <= 0) return kUsualWindowScale;
+  return std::min(kUsualWindowScale, kTallestWindowScreen / static_cast<float>(screenHeight));
 }
 
 int runWindow(PreviewTarget& target, const WindowOptions& options) {

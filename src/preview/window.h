@@ -2,13 +2,25 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/runtime.h"
 #include "host/screen/simulated_screen.h"
 #include "preview/extras.h"
+#include "render/resources.h"
+#include "screen/layout.h"
 
 namespace preview {
+
+// What the window's inspector shows of a point of the app's screen.
+struct PointInspection {
+  std::string text;
+  // The rectangle of the object there, in screen pixels; none for no object.
+  std::optional<screen::ScreenRect> rect;
+};
 
 // What the preview window runs: one app process in its simulated world. All calls come from the
 // window's thread, between its frames.
@@ -49,7 +61,26 @@ class PreviewTarget {
   // The window showed a new frame, the `framesDrawn`-th it drew; frames that would show nothing
   // new are not drawn (see render::Renderer).
   virtual void shown(std::uint64_t framesDrawn) { (void)framesDrawn; }
+
+  // The I key's inspector: what is at the point (x, y) of the screen, in screen pixels. A target
+  // without one shows nothing.
+  virtual PointInspection inspect(float x, float y) {
+    (void)x;
+    (void)y;
+    return {};
+  }
+  // What the window shows over its top while it is not empty: the problems of a change of the
+  // content that was not taken up. Valid until the next frame.
+  virtual std::string_view notice() { return {}; }
+  // The drawing's resources for a content whose pictures or font changed, once each (read off
+  // the window's thread); null when nothing changed.
+  virtual std::unique_ptr<render::Resources> takeResources() { return nullptr; }
 };
+
+// Window pixels per screen pixel, usually; and the most window pixels that a screen takes from
+// top to bottom, so that the window fits a desktop.
+inline constexpr float kUsualWindowScale = 0.35f;
+inline constexpr float kTallestWindowScreen = 820.0f;
 
 struct WindowOptions {
   // Where the app's pictures are: `<contentDir>/pictures/<name>.png`.
@@ -57,7 +88,7 @@ struct WindowOptions {
   int screenWidth = 1080;
   int screenHeight = 2340;
   // Window pixels per screen pixel.
-  float scale = 0.35f;
+  float scale = kUsualWindowScale;
   std::string title = "companion preview";
 };
 
@@ -75,16 +106,21 @@ struct WindowGeometry {
   float toWindowY(float screenY) const { return static_cast<float>(originY) + screenY * scale; }
 };
 WindowGeometry windowGeometry(const WindowOptions& options);
+// The window's scale for a screen of that height: the usual one, or less for a screen that would
+// take more than kTallestWindowScreen window pixels.
+float fittingScale(int screenHeight);
 
 // Opens a phone-shaped window and runs the target in real time at its frame rate (60 by
 // default) until the window is closed or the target is finished. A click is a finger on the
 // target's screen, which counts when it is pressed and released on the same thing; Escape is the
 // back key, the window's focus is the app's focus. P pauses and resumes the app, N then moves it
-// on by one frame; R and S are the target's recording and screenshot. The title names the scene
-// and the keys. A click that the screen gives to a displayed ad goes to the target's ad controls
-// (the ad or its close control); the back key never reaches the app while an ad is shown.
-// Returns 0 when it ended normally, 1 with a message on standard error when the window cannot be
-// made.
+// on by one frame; R and S are the target's recording and screenshot; I shows and hides the
+// inspector of the point under the pointer, with an outline around what is there. The target's
+// notice shows over the window's top, and new resources it gives are drawn with from the next
+// frame on. The title names the scene and the keys. A click that the screen gives to a displayed
+// ad goes to the target's ad controls (the ad or its close control); the back key never reaches
+// the app while an ad is shown. Returns 0 when it ended normally, 1 with a message on standard
+// error when the window cannot be made.
 int runWindow(PreviewTarget& target, const WindowOptions& options);
 
 }  // namespace preview

@@ -59,16 +59,41 @@ void printLevel(const std::vector<engine::ObjectData>& level, const std::string&
                 const std::string& indent, std::ostream& out) {
   for (const auto& o : level) {
     const std::string path = parent.empty() ? o.name : parent + "/" + o.name;
-    out << indent << path << (o.active ? "" : " (hidden)") << "\n";
-    for (const auto& part : o.elements)
-      printPart(part, indent, out);
-    for (const auto& part : o.components)
-      printPart(part, indent, out);
+    printObject(o, path, indent, out);
     printLevel(o.children, path, indent + "  ", out);
   }
 }
 
 }  // namespace
+
+void printObject(const engine::ObjectData& o, const std::string& path, const std::string& indent,
+                 std::ostream& out) {
+  out << indent << path << (o.active ? "" : " (hidden)") << "\n";
+  for (const auto& part : o.elements)
+    printPart(part, indent, out);
+  for (const auto& part : o.components)
+    printPart(part, indent, out);
+}
+
+const engine::ObjectData* findObjectData(const engine::SceneData& scene, std::string_view path) {
+  const std::vector<engine::ObjectData>* level = &scene.objects;
+  const engine::ObjectData* found = nullptr;
+  while (level) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    found = nullptr;
+    for (const auto& o : *level) {
+      if (o.name == name) {
+        found = &o;
+        break;
+      }
+    }
+    if (!found || slash == std::string_view::npos) return found;
+    path.remove_prefix(slash + 1);
+    level = &found->children;
+  }
+  return found;
+}
 
 std::string sceneValueText(const engine::SceneFieldValue& value) {
   return std::visit(ValueText{}, value);

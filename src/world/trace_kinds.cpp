@@ -119,7 +119,15 @@ const TraceKind kKinds[] = {
      "in a --java run, what went wrong with the Java stand-ins' own record",
      "stand-ins cannot read their record: ...",
      {{}, "problem", false}},
-    {"shot", "a screenshot was written", "shot shots/003-consent.png", {{}, "file", false}},
+    {"shot",
+     "a screenshot was written, by its path (the --shots folder made absolute)",
+     "shot /home/me/shots/002-scene-GdprUpdated.png",
+     {{}, "file", false}},
+    {"reload",
+     "in a preview with --watch, a file of the content changed and was taken up: a scene file "
+     "restarts the app on the new scenes, a picture or a font goes to the drawing",
+     "reload scenes/RobloxGuide0.json",
+     {{}, "file", false}},
 };
 
 // A word of the details: its text, unquoted, and where the line goes on after it.

@@ -132,7 +132,8 @@ struct World::Impl {
 
   engine::Expected<void> start() {
     if (runtime) return engine::Unexpected{engine::Error{"the app is already running"}};
-    owned = std::make_unique<engine::Runtime>(scenes->library, nextProcess());
+    processScenes = scenes;
+    owned = std::make_unique<engine::Runtime>(processScenes->library, nextProcess());
     TRY(host(*owned));
     const std::size_t logged = runtime->log().lines().size();
     if (!runtime->boot()) {
@@ -150,6 +151,7 @@ struct World::Impl {
       return engine::Unexpected{engine::Error{"the app is already running"}};
     }
     runtime = &process;
+    if (!processScenes) processScenes = scenes;
     runtime->log().keepLast(options.keptEntries);
     clock.runtime = runtime;
     // The device begins every frame, and polls the ad network as it does.
@@ -225,6 +227,7 @@ struct World::Impl {
     device.screen().showApp(nullptr);
     runtime = nullptr;
     owned.reset();
+    processScenes.reset();
   }
 
   // On virtual time (`realTime` false) the frame loop runs far ahead of the disk: a frame waits
@@ -284,6 +287,8 @@ struct World::Impl {
   host::DesktopDevice device;
   host::SimulatedAdSdk ads;
   std::shared_ptr<AppScenes> scenes;
+  // The scenes of the running process, which it keeps while it runs.
+  std::shared_ptr<AppScenes> processScenes;
   RewardWatch watch;
   std::unique_ptr<host::JavaSide> javaSide;
   // The running process: the world's own (`owned`), or one it hosts for its maker.
@@ -372,6 +377,10 @@ void World::setPluginPresent(bool present) {
 void World::setScreen(int width, int height, platform::ScreenRect safeArea) {
   impl_->device.screen().setSize(width, height);
   impl_->device.screen().setSafeArea(safeArea);
+}
+
+void World::setScenes(std::shared_ptr<AppScenes> scenes) {
+  impl_->scenes = std::move(scenes);
 }
 
 void World::setJavaSide(std::unique_ptr<host::JavaSide> side) {

@@ -85,6 +85,9 @@ class World {
   void setPackageInstalled(const std::string& package, host::PackageInstalled installed);
   void setPluginPresent(bool present);
   void setScreen(int width, int height, platform::ScreenRect safeArea);
+  // The scenes of the app's processes from the next start on (a changed content, checked); the
+  // running process keeps the scenes it was started on until it ends.
+  void setScenes(std::shared_ptr<AppScenes> scenes);
   // The device's Java classes from the next start on, instead of the simulated Android's; the
   // world keeps the side until it ends.
   void setJavaSide(std::unique_ptr<host::JavaSide> side);

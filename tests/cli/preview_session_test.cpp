@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "host/desktop_device.h"
 #include "preview/sdl_events.h"
@@ -160,6 +161,148 @@ TEST(PreviewSession, AStopSignalFinishesIt) {
   EXPECT_FALSE(session.finished());
   note = SIGTERM;
   EXPECT_TRUE(session.finished());
+}
+
+// A copy of the default app's content, to change under a session; removed with the object.
+struct ContentCopy {
+  ContentCopy() {
+    std::filesystem::copy(defaultApp().content, path, std::filesystem::copy_options::recursive);
+  }
+  ~ContentCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string read(const std::string& file) const {
+    std::ifstream in(path / file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Rewrites the file with the first `from` replaced, at a time of change of its own.
+  void edit(const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = read(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path / file, std::ios::binary | std::ios::trunc) << text;
+    touch(file);
+  }
+  void touch(const std::string& file) {
+    std::filesystem::last_write_time(
+        path / file, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++ticks));
+  }
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("companion-watched-" + std::to_string(std::random_device()()));
+  int ticks = 0;
+};
+
+// The number of lines of the trace that hold `text`.
+int count(const std::string& trace, const std::string& text) {
+  int n = 0;
+  for (auto at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(PreviewSession, TakesUpAChangedContentAndKeepsTheLastGoodOneThroughABrokenChange) {
+  ContentCopy content;
+  cli::WorldOptions options = defaultApp();
+  options.content = content.path;
+  cli::World world(options);
+  std::ostringstream previewTrace;
+  cli::Trace trace(previewTrace, {});
+  const engine::Connection traced =
+      world.journal().addListener([&trace](const host::JournalEntry& e) { trace.write(e); });
+  ASSERT_TRUE(world.start());
+  cli::PreviewSessionOptions watching;
+  watching.watch = cli::PreviewSessionOptions::Watch::ByCall;
+  cli::PreviewSession session(world, watching);
+  const auto run = [&session](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+      session.frame(1.0 / 60);
+  };
+  // The watch gives a change once it has held still from one look to the next.
+  const auto lookTwice = [&session] {
+    session.lookAtContent();
+    session.lookAtContent();
+  };
+  const auto title = [&world] {
+    const auto shown = cli::inspect(*world.runtime(), "Canvas/SafePanel/Title");
+    return shown ? *shown : shown.error().message;
+  };
+  run(3.0);
+  ASSERT_EQ(world.runtime()->activeSceneName(), "GdprUpdated");
+
+  // A change that breaks the content: the app runs on, and the problem is shown.
+  content.edit("scenes/GdprUpdated.json", "\"fontSize\": 72", "\"fontSise\": 72");
+  lookTwice();
+  const std::uint64_t framesBefore = world.runtime()->frameCount();
+  testing::internal::CaptureStderr();
+  run(0.5);
+  const std::string refused = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(refused, testing::StartsWith("preview: scenes/GdprUpdated.json changed, and the "
+                                           "content has 1 problem; the app runs on the content "
+                                           "as it was:\nGdprUpdated.json: Canvas/SafePanel/Title "
+                                           "text: unknown field \"fontSise\""));
+  EXPECT_THAT(std::string(session.notice()),
+              testing::StartsWith("Not reloaded: scenes/GdprUpdated.json changed, and the content "
+                                  "has problems:\nGdprUpdated.json: Canvas/SafePanel/Title"));
+  EXPECT_EQ(world.runtime()->frameCount(), framesBefore + 30);
+  EXPECT_EQ(count(previewTrace.str(), " reload "), 0);
+  EXPECT_THAT(title(), testing::HasSubstr("text=\"Your privacy\""));
+
+  // Mended, with a new title: the app's process restarts on it, the device's data kept.
+  content.edit("scenes/GdprUpdated.json", "\"fontSise\": 72", "\"fontSize\": 72");
+  content.edit("scenes/GdprUpdated.json", "\"Your privacy\"", "\"Your data\"");
+  lookTwice();
+  testing::internal::CaptureStderr();
+  run(3.0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "preview: reloaded scenes/GdprUpdated.json\n");
+  EXPECT_EQ(session.notice(), "");
+  EXPECT_THAT(previewTrace.str(),
+              testing::ContainsRegex(" reload scenes/GdprUpdated.json\n[0-9.]+ scene Loading\n"));
+  EXPECT_EQ(world.runtime()->activeSceneName(), "GdprUpdated");
+  EXPECT_THAT(title(), testing::HasSubstr("text=\"Your data\""));
+  EXPECT_EQ(session.takeResources(), nullptr);
+
+  // A picture: the drawing's, with no restart.
+  std::filesystem::copy_file(content.path / "pictures/tip2.png", content.path / "pictures/tip1.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  content.touch("pictures/tip1.png");
+  lookTwice();
+  testing::internal::CaptureStderr();
+  run(0.5);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count(previewTrace.str(), " reload pictures/tip1.png\n"), 1);
+  EXPECT_EQ(count(previewTrace.str(), " scene Loading\n"), 2);
+  EXPECT_NE(session.takeResources(), nullptr);
+  EXPECT_EQ(session.takeResources(), nullptr);
+}
+
+// The watch's own thread looks at the content while the frames go on, and hands a change over.
+TEST(PreviewSession, ItsWatchingThreadHandsAChangeToTheFrames) {
+  ContentCopy content;
+  cli::WorldOptions options = defaultApp();
+  options.content = content.path;
+  cli::World world(options);
+  std::ostringstream previewTrace;
+  cli::Trace trace(previewTrace, {});
+  const engine::Connection traced =
+      world.journal().addListener([&trace](const host::JournalEntry& e) { trace.write(e); });
+  ASSERT_TRUE(world.start());
+  cli::PreviewSessionOptions watching;
+  watching.watch = cli::PreviewSessionOptions::Watch::Thread;
+  cli::PreviewSession session(world, watching);
+  content.edit("scenes/Mods.json", "\"PrevScene\"", "\"PrevScene\" ");
+  testing::internal::CaptureStderr();
+  // The looks come in real time, a few a second: frames until the change is in, or a deadline.
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (previewTrace.str().find(" reload ") == std::string::npos && Clock::now() < deadline) {
+    session.frame(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_THAT(previewTrace.str(), testing::HasSubstr(" reload scenes/Mods.json\n"));
 }
 
 }  // namespace

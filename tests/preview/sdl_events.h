@@ -20,6 +20,15 @@ inline void pushClick(float x, float y) {
   }
 }
 
+// The pointer moved to window coordinates.
+inline void pushMotion(float x, float y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<Sint32>(x);
+  e.motion.y = static_cast<Sint32>(y);
+  SDL_PushEvent(&e);
+}
+
 // A key pressed and released.
 inline void pushKey(SDL_Keycode key, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
   for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content_font.h"
+#include "host/folder_assets.h"
 #include "host/screen/simulated_screen.h"
 #include "recorder.h"
 #include "screen/layout.h"
@@ -23,6 +24,7 @@ using previewtest::Heard;
 using previewtest::pushClick;
 using previewtest::pushFocus;
 using previewtest::pushKey;
+using previewtest::pushMotion;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsSupersetOf;
@@ -180,6 +182,103 @@ TEST(PreviewWindow, ClicksTapButtonsEscapeIsBackUnlessAnAdIsShownAndFocusReaches
   EXPECT_LE(user.frames, wall * 60 + 3);
 }
 
+// A maker at the window: the I key, the pointer over the button, and then new resources and a
+// notice from the target; done once a frame with all of them was drawn.
+class Maker : public preview::PreviewTarget {
+ public:
+  Maker(engine::Runtime& app, const preview::WindowOptions& options)
+      : app_(app),
+        options_(options),
+        geometry_(preview::windowGeometry(options)),
+        screen_(options.screenWidth, options.screenHeight,
+                host::SimulatedScreen::kDefaultSafeArea) {
+    screen_.showApp(&app_);
+  }
+
+  engine::Runtime& runtime() override { return app_; }
+  host::SimulatedScreen& screen() override { return screen_; }
+  const preview::Extras& extras() override { return none_; }
+  void tapAdClose() override {}
+  bool finished() override { return done || Clock::now() > deadline_; }
+
+  void frame(double seconds) override {
+    app_.frame(seconds);
+    if (++frames_ == 3) {
+      pushKey(SDLK_i);
+      const screen::ScreenRect next = screen::screenRectOf(
+          *app_.find("Canvas/Next"), options_.screenWidth, options_.screenHeight);
+      pointer = {next.x + next.width / 2, next.y + next.height / 2};
+      pushMotion(geometry_.toWindowX(pointer.first), geometry_.toWindowY(pointer.second));
+    }
+  }
+  preview::PointInspection inspect(float x, float y) override {
+    asked.emplace_back(x, y);
+    return {"the button", screen::ScreenRect{x - 10, y - 10, 20, 20}};
+  }
+  std::string_view notice() override { return asked.empty() ? "" : "a problem"; }
+  std::unique_ptr<render::Resources> takeResources() override {
+    if (asked.empty() || given_) return nullptr;
+    given_ = true;
+    auto resources =
+        render::Resources::fromContent(host::FolderAssets(options_.contentDir.string()));
+    EXPECT_TRUE(resources);
+    return resources ? std::move(resources).value() : nullptr;
+  }
+  void shown(std::uint64_t framesDrawn) override {
+    if (!given_) {
+      drawnBefore = framesDrawn;
+      return;
+    }
+    drawnAfter = framesDrawn;
+    done = true;
+  }
+
+  std::vector<std::pair<float, float>> asked;
+  std::pair<float, float> pointer;
+  std::uint64_t drawnBefore = 0;
+  std::uint64_t drawnAfter = 0;
+  bool done = false;
+
+ private:
+  engine::Runtime& app_;
+  const preview::WindowOptions& options_;
+  preview::WindowGeometry geometry_;
+  host::SimulatedScreen screen_;
+  preview::Extras none_;
+  bool given_ = false;
+  int frames_ = 0;
+  const Clock::time_point deadline_ = Clock::now() + std::chrono::seconds(20);
+};
+
+TEST(PreviewWindow, TheInspectorAsksAboutTheScreenPointUnderThePointerAndNewResourcesAreDrawnWith) {
+  previewtest::VirtualDisplay display;
+  const previewtest::DisplayChoice choice = previewtest::useDisplay(display);
+  ASSERT_TRUE(choice.failure.empty()) << choice.failure;
+  if (!choice.skip.empty()) GTEST_SKIP() << choice.skip;
+
+  testsupport::TestRuntime app;
+  app.scenes.scene("Page1", R"([{"name": "Cam", "camera": {"background": "#204080FF"}},
+    {"name": "Canvas", "children": [
+      {"name": "Next", "image": {"color": "#FFFFFFFF"}, "button": {},
+       "rect": {"anchorMin": [0.25, 0.1], "anchorMax": [0.75, 0.2]}}]}])");
+  app.start("Page1");
+  testsupport::SceneFolder content;
+  previewtest::copyAppFont(content.path());
+  const preview::WindowOptions options{content.path(), 1080, 2340, 0.35f, "preview test"};
+  Maker maker(*app, options);
+  alarm(60);
+  EXPECT_EQ(preview::runWindow(maker, options), 0);
+  alarm(0);
+  ASSERT_TRUE(maker.done) << maker.asked.size() << " inspections";
+  // A window pixel is 1 / 0.35 screen pixels: the point is the pointer's to within one.
+  ASSERT_FALSE(maker.asked.empty());
+  EXPECT_NEAR(maker.asked.front().first, maker.pointer.first, 1 / 0.35f);
+  EXPECT_NEAR(maker.asked.front().second, maker.pointer.second, 1 / 0.35f);
+  // Frames go on being drawn with the new resources, and counted on from the old ones'.
+  EXPECT_GT(maker.drawnBefore, 0u);
+  EXPECT_EQ(maker.drawnAfter, maker.drawnBefore + 1);
+}
+
 TEST(PreviewWindow, GeometryPutsTheScaledScreenInAPhoneFrame) {
   const preview::WindowGeometry g = preview::windowGeometry(preview::WindowOptions{});
   EXPECT_EQ(g.width - 2 * g.originX, 378);
@@ -187,6 +286,15 @@ TEST(PreviewWindow, GeometryPutsTheScaledScreenInAPhoneFrame) {
   EXPECT_GT(g.height, g.width);
   EXPECT_FLOAT_EQ(g.toScreenX(g.toWindowX(540)), 540);
   EXPECT_FLOAT_EQ(g.toScreenY(g.toWindowY(2000)), 2000);
+  // As docs/commands.md tells a click's screen pixel.
+  EXPECT_EQ(g.width, 406);
+  EXPECT_EQ(g.height, 891);
+  EXPECT_FLOAT_EQ(g.toScreenX(203), 540);
+  EXPECT_FLOAT_EQ(g.toScreenY(456), 1200);
+  // Taller screens are scaled further, to the same height in the window.
+  EXPECT_FLOAT_EQ(preview::fittingScale(2340), 0.35f);
+  EXPECT_FLOAT_EQ(preview::fittingScale(1920), 0.35f);
+  EXPECT_FLOAT_EQ(preview::fittingScale(3200) * 3200, 820.0f);
 }
 
 }  // namespace

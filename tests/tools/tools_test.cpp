@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/command_run.h"
@@ -58,5 +59,54 @@ TEST(SpeedTable, AGroupNamedWithNoWordOfItIsAnErrorListingTheGroups) {
     expectRun(table, c);
 }
 #endif
+
+// What scripts/test.sh shows of ctest's output (a sample of every way a test ends): the
+// failures with what they printed, the progress and a summary, never a line per test that
+// passed; the log keeps every line.
+TEST(TestScript, ShowsTheFailuresWithTheirOutputAndKeepsEverythingInTheLog) {
+  const std::string source = std::getenv("COMPANION_SOURCE_DIR");
+  const std::string sample = source + "/tests/tools/ctest-output.txt";
+  const std::string log = testing::TempDir() + "companion-test.log";
+  const auto shown = [&](bool tty) {
+    return testsupport::runCommand("awk -v logfile=" + log + " -v tty=" + (tty ? "1" : "0") +
+                                   " -v width=60 -v shown=5 -f " + source +
+                                   "/scripts/test-progress.awk " + sample);
+  };
+  const auto run = shown(false);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string parts[] = {
+      "FAILED Fails.WithOutput (Failed)\n    line one of the failure\n    Expected: 3\n",
+      "FAILED Crashes.Badly (Exception: SegFault)\n",
+      "FAILED Missing.Binary (Not Run)\n    Could not find executable /nonexistent/binary\n",
+      "    ... 26 more lines in " + log + "\n",
+      "FAILED Hangs.Forever (Timeout)\n",
+      "tests: 2 passed, 4 failed, 1 skipped of 7 in 1.03 sec; all they printed: " + log + "\n",
+      "  skipped: 4 - Skips.Politely (Skipped)\n",
+      "  FAILED: 2 - Fails.WithOutput (Failed)\n  FAILED: 3 - Crashes.Badly (SEGFAULT)\n"
+      "  FAILED: 5 - Hangs.Forever (Timeout)\n  FAILED: 6 - Missing.Binary (Not Run)\n",
+  };
+  for (const auto& part : parts)
+    EXPECT_THAT(run.out, testing::HasSubstr(part));
+  EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("Passes.")));
+  EXPECT_THAT(run.out, testing::Not(testing::HasSubstr("....")));
+  const auto logged = testsupport::runCommand("cmp " + log + " " + sample);
+  EXPECT_EQ(logged.exitCode, 0) << logged.out;
+
+  // On a terminal the progress is one line rewritten in place, as wide as the terminal.
+  const auto terminal = shown(true);
+  std::string segment;
+  for (const char c : terminal.out + "\n") {
+    if (c != '\r' && c != '\n') {
+      segment += c;
+      continue;
+    }
+    if (segment.starts_with("\x1b[K[")) {
+      EXPECT_LE(segment.size(), 3u + 60u) << segment;
+    }
+    segment.clear();
+  }
+  EXPECT_THAT(terminal.out, testing::HasSubstr("\r\x1b[K[6/7] 3 failed  Passes.AVeryLong"));
+  std::remove(log.c_str());
+}
 
 }  // namespace
