@@ -46,7 +46,8 @@ function progress(name,   text) {
     if (length(text) > width - 1) text = substr(text, 1, width - 4) "..."
     printf "\r\033[K%s", text
     progressShown = 1
-  } else if (total > 0 && int(done * 10 / total) > tenths) {
+  } else if (total > 0 && done < total && int(done * 10 / total) > tenths) {
+    # Elsewhere a line a tenth of the way; the last tenth is the summary's.
     tenths = int(done * 10 / total)
     print "tests: " text
   }

@@ -76,6 +76,12 @@ void PreviewSession::lookAtContent() {
   if (!contentWatch_) return;
   std::vector<std::string> files = contentWatch_->look();
   if (files.empty()) return;
+  // The files of changes that were not taken up are changed still: a picture changed while a
+  // scene was broken is read when the scene is mended.
+  for (const auto& file : notTakenUp_) {
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  }
+  std::sort(files.begin(), files.end());
   ChangedContent change;
   change.reading = readContent(world_.content(), files);
   if (change.reading.scenes && changesTheDrawing(files)) {
@@ -86,6 +92,8 @@ void PreviewSession::lookAtContent() {
       change.resourcesProblem = resources.error().message;
     }
   }
+  const bool refused = !change.reading.scenes || !change.resourcesProblem.empty();
+  notTakenUp_ = refused ? files : std::vector<std::string>();
   const std::lock_guard lock(changedMutex_);
   if (changed_) {
     // A change the frames have not taken up yet: the newer reading, with both changes' files.

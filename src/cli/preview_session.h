@@ -111,9 +111,10 @@ class PreviewSession : public preview::PreviewTarget {
   std::uint64_t framesDrawn_ = 0;
   std::unique_ptr<preview::Screenshotter> shooter_;
   std::shared_ptr<preview::ShotWriter> writer_;
-  // The watch: the folder's files as last seen (the looking thread's alone), the change waiting
-  // for a frame, and what the frame took up of the last one.
+  // The watch: the folder's files as last seen and the files of a change refused (the looking
+  // thread's alone), the change waiting for a frame, and what the frame took up of the last one.
   std::unique_ptr<ContentWatch> contentWatch_;
+  std::vector<std::string> notTakenUp_;
   std::mutex changedMutex_;
   std::optional<ChangedContent> changed_;
   std::atomic<bool> hasChanged_{false};

@@ -308,6 +308,21 @@ TEST(DeviceOption, PutsTheRunOnTheProfilesScreenUnlessTheScriptSetsOne) {
   EXPECT_EQ(pngSize(shots.path / "001-scene-Loading.png"), std::make_pair(1200, 1920));
 }
 
+// What `preview --watch` refuses before a window opens: the content it would watch must hold
+// already, as any preview's must.
+TEST(WatchOption, TheContentHoldsBeforeThereIsAnythingToWatch) {
+  ContentCopy broken;
+  broken.edit("scenes/manifest.json", "Loading", "Lodaing");
+  const Case cases[] = {
+      {"preview --watch --content " + broken.path.string(), 1, "",
+       "the content has 1 problem; nothing was run"},
+      {"preview --watch --device tablet7", 2, "", "did you mean \"tablet-7\"?"},
+      {"preview --watch=maybe", 2, "", "Could not convert: --watch = maybe"},
+  };
+  for (const auto& c : cases)
+    expectRun(c);
+}
+
 // The PNG header's colour type: 2 is RGB, 6 RGB with alpha.
 int pngColourType(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

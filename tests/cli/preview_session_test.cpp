@@ -251,29 +251,45 @@ TEST(PreviewSession, TakesUpAChangedContentAndKeepsTheLastGoodOneThroughABrokenC
   EXPECT_EQ(count(previewTrace.str(), " reload "), 0);
   EXPECT_THAT(title(), testing::HasSubstr("text=\"Your privacy\""));
 
-  // Mended, with a new title: the app's process restarts on it, the device's data kept.
-  content.edit("scenes/GdprUpdated.json", "\"fontSise\": 72", "\"fontSize\": 72");
-  content.edit("scenes/GdprUpdated.json", "\"Your privacy\"", "\"Your data\"");
-  lookTwice();
-  testing::internal::CaptureStderr();
-  run(3.0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "preview: reloaded scenes/GdprUpdated.json\n");
-  EXPECT_EQ(session.notice(), "");
-  EXPECT_THAT(previewTrace.str(),
-              testing::ContainsRegex(" reload scenes/GdprUpdated.json\n[0-9.]+ scene Loading\n"));
-  EXPECT_EQ(world.runtime()->activeSceneName(), "GdprUpdated");
-  EXPECT_THAT(title(), testing::HasSubstr("text=\"Your data\""));
-  EXPECT_EQ(session.takeResources(), nullptr);
-
-  // A picture: the drawing's, with no restart.
+  // A picture changed while the content is broken waits with it.
   std::filesystem::copy_file(content.path / "pictures/tip2.png", content.path / "pictures/tip1.png",
                              std::filesystem::copy_options::overwrite_existing);
   content.touch("pictures/tip1.png");
   lookTwice();
   testing::internal::CaptureStderr();
   run(0.5);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::StartsWith("preview: pictures/tip1.png, scenes/GdprUpdated.json changed, "
+                                  "and the content has 1 problem;"));
+  EXPECT_EQ(session.takeResources(), nullptr);
+
+  // Mended, with a new title: the app's process restarts on it, the device's data kept, and the
+  // picture comes with it.
+  content.edit("scenes/GdprUpdated.json", "\"fontSise\": 72", "\"fontSize\": 72");
+  content.edit("scenes/GdprUpdated.json", "\"Your privacy\"", "\"Your data\"");
+  lookTwice();
+  testing::internal::CaptureStderr();
+  run(3.0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "preview: reloaded pictures/tip1.png, scenes/GdprUpdated.json\n");
+  EXPECT_EQ(session.notice(), "");
+  EXPECT_THAT(previewTrace.str(),
+              testing::ContainsRegex(" reload pictures/tip1.png\n[0-9.]+ reload "
+                                     "scenes/GdprUpdated.json\n[0-9.]+ scene Loading\n"));
+  EXPECT_EQ(world.runtime()->activeSceneName(), "GdprUpdated");
+  EXPECT_THAT(title(), testing::HasSubstr("text=\"Your data\""));
+  EXPECT_NE(session.takeResources(), nullptr);
+  EXPECT_EQ(session.takeResources(), nullptr);
+
+  // A picture: the drawing's, with no restart.
+  std::filesystem::copy_file(content.path / "pictures/tip3.png", content.path / "pictures/tip1.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  content.touch("pictures/tip1.png");
+  lookTwice();
+  testing::internal::CaptureStderr();
+  run(0.5);
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(count(previewTrace.str(), " reload pictures/tip1.png\n"), 1);
+  EXPECT_EQ(count(previewTrace.str(), " reload pictures/tip1.png\n"), 2);
   EXPECT_EQ(count(previewTrace.str(), " scene Loading\n"), 2);
   EXPECT_NE(session.takeResources(), nullptr);
   EXPECT_EQ(session.takeResources(), nullptr);
