@@ -112,3 +112,15 @@ function(companion_device_library)
   companion_device_library_named(companion_exported ${CMAKE_BINARY_DIR}/device ${log} EXPORT_ALL
                                  OUTPUT_NAME companion_exported)
 endfunction()
+
+# companion_entry_by_name(TARGET LIBRARY FOLDER) makes FOLDER/libcompanion.so, a library with no
+# code of its own that needs LIBRARY (a device library that exports everything): a process that
+# already runs LIBRARY, when the VM loads "companion" as the activity's NativeApp does, gets no
+# second copy of the app, and the VM finds LIBRARY's JNI_OnLoad through it.
+function(companion_entry_by_name target library folder)
+  add_library(${target} SHARED ${CMAKE_SOURCE_DIR}/src/player/entry_by_name.cpp)
+  target_link_libraries(${target} PRIVATE ${library})
+  target_link_options(${target} PRIVATE -Wl,--no-as-needed)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME companion LIBRARY_OUTPUT_DIRECTORY ${folder}
+                                             BUILD_RPATH "$ORIGIN")
+endfunction()

@@ -2,6 +2,11 @@
 
 namespace host {
 
+// How far short of an instant a moment may fall and still count as it: frame times are sums of
+// frame lengths, which land on a whole second or miss it by a rounding error. Far below a frame's
+// length, far above the rounding error of the frames of a long run.
+inline constexpr double kInstantTolerance = 1e-6;
+
 // A moment of the simulated world's time. Time runs in app processes: `start` is the scenario
 // time at which the running process began (with none running, the time now) and `elapsed` the
 // time of the process's own frame clock since then. Inside one process, moments are measured on

@@ -99,19 +99,14 @@ std::unique_ptr<platform::HttpRequest> SimulatedHttp::get(const std::string& url
   return request;
 }
 
-namespace {
-
-// Far below a frame's length, far above the rounding error of the frames of a long run.
-constexpr double kRounding = 1e-6;
-
-}  // namespace
-
 void SimulatedHttp::deliverDue() {
   const Moment now = clock_->now();
   // An answer due S seconds after its request comes on the first frame at or after that instant.
   // Frame times are sums of frame lengths, which land on S or miss it by a rounding error as it
   // happens: a frame that far short of S counts as its instant.
-  const auto isDue = [&](const Pending* p) { return p->due <= now.since(p->start) + kRounding; };
+  const auto isDue = [&](const Pending* p) {
+    return p->due <= now.since(p->start) + kInstantTolerance;
+  };
   // A packed asset is delivered when its latency has passed, as every answer is, however long
   // the disk takes: the same on every run. A read that would not be over by the next frame is
   // waited for in this one, so that the frame that delivers it (where the app writes what it
@@ -119,7 +114,7 @@ void SimulatedHttp::deliverDue() {
   const double step = now.start == lastPoll_.start ? now.elapsed - lastPoll_.elapsed : 0.0;
   lastPoll_ = now;
   for (Pending* p : pending_) {
-    if (p->read && p->due <= now.since(p->start) + step + kRounding) p->read->wait();
+    if (p->read && p->due <= now.since(p->start) + step + kInstantTolerance) p->read->wait();
   }
   // Journal listeners run inside `finish`; the due list is fixed before any of them.
   std::vector<Pending*> due;

@@ -204,7 +204,7 @@ struct World::Impl {
 
   // Before a frame: the user who said they would come back by now does.
   void returnIfDue() {
-    if (!returnAt || !runtime || now() + 1e-6 < *returnAt) return;
+    if (!returnAt || !runtime || now() + host::kInstantTolerance < *returnAt) return;
     focusReturned();
     device.journal().record("focus", "gained");
     runtime->setFocus(true);
